@@ -1,0 +1,104 @@
+#include "cubrik/builder/Warp.h"
+
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "cubrik/builder/Corners.h"
+#include "cubrik/builder/PlacedShape.h"
+#include "cubrik/builder/PointKey.h"
+
+namespace cubrik {
+namespace {
+
+using KeySet = std::unordered_set<PointKey, PointKeyHash>;
+
+struct ShapedBox {
+    RoomRef room;
+    PlacedShape placed;
+    Span box;
+    KeySet own;  // a room's own corners; a solid has none and takes any point in its box
+};
+
+struct Move {
+    V3 to;
+    int shape = -1;  // -1: no shape takes the point
+};
+
+bool holds(const Span& box, V3 p) {
+    for (int k = 0; k < 3; ++k)
+        if (p[k] < box.lo[k] || p[k] > box.hi[k]) return false;
+    return true;
+}
+
+std::vector<ShapedBox> shapedBoxes(const Blockout& b, const Segments& segs) {
+    std::vector<ShapedBox> shapes;
+    std::unordered_map<const Room*, std::size_t> roomShape;
+    for (const RoomRef& r : b.rooms) {
+        if (!real(*r) || turned(*r)) continue;
+        auto placed = shapeAt(*r);
+        if (!placed) continue;
+        if (!r->solid) roomShape[r.get()] = shapes.size();
+        shapes.push_back({r, std::move(*placed), span(*r), {}});
+    }
+    if (roomShape.empty()) return shapes;
+    for (const SegmentBox& s : segs) {
+        auto at = roomShape.find(s.room.get());
+        if (at == roomShape.end()) continue;
+        for (V3 p : segmentCorners(s)) shapes[at->second].own.insert(pointKey(p));
+    }
+    return shapes;
+}
+
+class Mover {
+public:
+    explicit Mover(const std::vector<ShapedBox>& shapes) : shapes_(shapes) {}
+
+    // Worked out once a point, so that every segment on it moves it the same way.
+    const Move& of(V3 p) {
+        PointKey key = pointKey(p);
+        auto [at, added] = moves_.try_emplace(key);
+        if (!added) return at->second;
+        for (int s = static_cast<int>(shapes_.size()) - 1; s >= 0; --s) {
+            const ShapedBox& shape = shapes_[s];
+            if (!holds(shape.box, p)) continue;
+            if (!shape.room->solid && !shape.own.contains(key)) continue;
+            at->second = {shape.placed.at(p), s};
+            break;
+        }
+        return at->second;
+    }
+
+private:
+    const std::vector<ShapedBox>& shapes_;
+    std::unordered_map<PointKey, Move, PointKeyHash> moves_;
+};
+
+}  // namespace
+
+void warp(const Blockout& b, Segments& segs) {
+    std::vector<ShapedBox> shapes = shapedBoxes(b, segs);
+    if (shapes.empty()) return;
+    KeySet plain;
+    for (const SegmentBox& s : segs)
+        if (!s.pts)
+            for (V3 p : segmentCorners(s)) plain.insert(pointKey(p));
+    Mover mover(shapes);
+    for (SegmentBox& s : segs) {
+        std::array<V3, 8> corners = segmentCorners(s);
+        int first = -1;
+        for (V3& p : corners) {
+            if (s.pts && !plain.contains(pointKey(p))) continue;
+            const Move& move = mover.of(p);
+            if (move.shape < 0) continue;
+            p = move.to;
+            if (first < 0) first = move.shape;
+        }
+        if (first < 0) continue;
+        s.pts = corners;
+        if (!s.bent) s.bent = shapes[first].room;
+    }
+}
+
+}  // namespace cubrik
