@@ -1,5 +1,6 @@
 #include "cubrik/builder/Warp.h"
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -53,10 +54,18 @@ std::vector<ShapedBox> shapedBoxes(const Blockout& b, const Segments& segs) {
 
 class Mover {
 public:
-    explicit Mover(const std::vector<ShapedBox>& shapes) : shapes_(shapes) {}
+    explicit Mover(const std::vector<ShapedBox>& shapes) : shapes_(shapes), bounds_(shapes[0].box) {
+        for (const ShapedBox& s : shapes)
+            for (int k = 0; k < 3; ++k) {
+                bounds_.lo[k] = std::min(bounds_.lo[k], s.box.lo[k]);
+                bounds_.hi[k] = std::max(bounds_.hi[k], s.box.hi[k]);
+            }
+    }
 
     // Worked out once a point, so that every segment on it moves it the same way.
     const Move& of(V3 p) {
+        static const Move STAYS;
+        if (!holds(bounds_, p)) return STAYS;  // most of a level is nowhere near a shape
         PointKey key = pointKey(p);
         auto [at, added] = moves_.try_emplace(key);
         if (!added) return at->second;
@@ -72,6 +81,7 @@ public:
 
 private:
     const std::vector<ShapedBox>& shapes_;
+    Span bounds_;  // of all the shapes' boxes
     std::unordered_map<PointKey, Move, PointKeyHash> moves_;
 };
 
@@ -80,9 +90,11 @@ private:
 void warp(const Blockout& b, Segments& segs) {
     std::vector<ShapedBox> shapes = shapedBoxes(b, segs);
     if (shapes.empty()) return;
+    // Only segments with corners of their own ask which corners are plain.
     KeySet plain;
+    bool anyPts = std::any_of(segs.begin(), segs.end(), [](const SegmentBox& s) { return s.pts; });
     for (const SegmentBox& s : segs)
-        if (!s.pts)
+        if (anyPts && !s.pts)
             for (V3 p : segmentCorners(s)) plain.insert(pointKey(p));
     Mover mover(shapes);
     for (SegmentBox& s : segs) {
