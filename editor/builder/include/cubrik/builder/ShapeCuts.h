@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cubrik/builder/Blockout.h"
+#include "cubrik/builder/Cuts.h"
+#include "cubrik/builder/Pieces.h"
 #include "cubrik/builder/Span.h"
 
 namespace cubrik {
@@ -16,6 +18,10 @@ struct ShapeCuts {
 
 // The cuts of every real, unturned, shaped room or solid, in drawing order.
 std::vector<ShapeCuts> shapeCuts(const Blockout& b);
+
+// Gives every piece that meets a shaped box (touching counts) all of that shape's cuts, on
+// every axis. Cages around turned solids are not to be cut by shapes: pass only plain pieces.
+void addShapeCuts(const Blockout& b, const Pieces& pieces, CutSets& cuts);
 
 // True when the boxes touch or overlap: on every axis each one's high end is at least the
 // other's low end. A shape cuts every piece it meets.
