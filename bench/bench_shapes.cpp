@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cubrik/builder/Segments.h"
 #include "cubrik/builder/ShapeModel.h"
 #include "cubrik/builder/Warp.h"
 
@@ -54,6 +55,27 @@ void BM_Warp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Warp)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A hall of n x n shaped columns, and as many sphere rooms off its side.
+void BM_BuildShaped(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    auto b = std::make_shared<Blockout>();
+    b->rooms.push_back(roomAt(0, 0, 0, 60 * n, 60, 60 * n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            RoomRef column = roomAt(60 * i + 20, 0, 60 * j + 20, 20, 60, 20, Shape::Cylinder);
+            std::const_pointer_cast<Room>(column)->solid = true;
+            b->rooms.push_back(column);
+        }
+    for (int i = 0; i < n * n; ++i) b->rooms.push_back(roomAt(-60, 0, 60 * i, 60, 60, 60, Shape::Sphere));
+    std::size_t segs = 0;
+    for (auto _ : state) {
+        segs = buildSegments(b).size();
+        benchmark::DoNotOptimize(segs);
+    }
+    state.counters["segments"] = double(segs);
+}
+BENCHMARK(BM_BuildShaped)->Arg(10)->Arg(20)->Unit(benchmark::kMillisecond);
 
 void BM_MapCylinder(benchmark::State& state) {
     ShapeModel shape(Shape::Cylinder, static_cast<int>(state.range(0)), 1);

@@ -9,6 +9,8 @@
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/PlacedShape.h"
 #include "cubrik/builder/PointKey.h"
+#include "cubrik/builder/ShapeCuts.h"
+#include "cubrik/builder/SpanGrid.h"
 
 namespace cubrik {
 namespace {
@@ -26,12 +28,6 @@ struct Move {
     V3 to;
     int shape = -1;  // -1: no shape takes the point
 };
-
-bool holds(const Span& box, V3 p) {
-    for (int k = 0; k < 3; ++k)
-        if (p[k] < box.lo[k] || p[k] > box.hi[k]) return false;
-    return true;
-}
 
 std::vector<ShapedBox> shapedBoxes(const Blockout& b, const Segments& segs) {
     std::vector<ShapedBox> shapes;
@@ -54,7 +50,8 @@ std::vector<ShapedBox> shapedBoxes(const Blockout& b, const Segments& segs) {
 
 class Mover {
 public:
-    explicit Mover(const std::vector<ShapedBox>& shapes) : shapes_(shapes), bounds_(shapes[0].box) {
+    explicit Mover(const std::vector<ShapedBox>& shapes)
+        : shapes_(shapes), grid_(boxesOf(shapes)), bounds_(shapes[0].box) {
         for (const ShapedBox& s : shapes)
             for (int k = 0; k < 3; ++k) {
                 bounds_.lo[k] = std::min(bounds_.lo[k], s.box.lo[k]);
@@ -65,23 +62,31 @@ public:
     // Worked out once a point, so that every segment on it moves it the same way.
     const Move& of(V3 p) {
         static const Move STAYS;
-        if (!holds(bounds_, p)) return STAYS;  // most of a level is nowhere near a shape
+        if (!meets(bounds_, {p, p})) return STAYS;  // most of a level is nowhere near a shape
         PointKey key = pointKey(p);
         auto [at, added] = moves_.try_emplace(key);
         if (!added) return at->second;
-        for (int s = static_cast<int>(shapes_.size()) - 1; s >= 0; --s) {
-            const ShapedBox& shape = shapes_[s];
-            if (!holds(shape.box, p)) continue;
+        grid_.near({p, p}, near_);  // the shapes whose closed box holds p, ascending
+        for (auto s = near_.rbegin(); s != near_.rend(); ++s) {
+            const ShapedBox& shape = shapes_[*s];
             if (!shape.room->solid && !shape.own.contains(key)) continue;
-            at->second = {shape.placed.at(p), s};
+            at->second = {shape.placed.at(p), *s};
             break;
         }
         return at->second;
     }
 
 private:
+    static std::vector<Span> boxesOf(const std::vector<ShapedBox>& shapes) {
+        std::vector<Span> boxes;
+        for (const ShapedBox& s : shapes) boxes.push_back(s.box);
+        return boxes;
+    }
+
     const std::vector<ShapedBox>& shapes_;
+    SpanGrid grid_;
     Span bounds_;  // of all the shapes' boxes
+    std::vector<int> near_;
     std::unordered_map<PointKey, Move, PointKeyHash> moves_;
 };
 
