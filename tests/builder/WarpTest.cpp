@@ -162,6 +162,15 @@ TEST(ShapedBuild, LoneCylinderRoom) {
     EXPECT_EQ(cornerThere(segs, {20, 0, 20}), (V3{20, 0, 20}));
 }
 
+TEST(ShapedBuild, TriangleComesOutFlatWhereACornerLandsOnAnEdge) {
+    auto b = test::blockoutOf({test::shapedAt(Shape::Cylinder, 3, 0, 0, 0, 40, 40, 40)});
+    Segments segs = buildSegments(b);
+    ASSERT_EQ(segs.size(), 1u);
+    ASSERT_TRUE(segs[0].pts);
+    EXPECT_FALSE(convex(*segs[0].pts));       // two of its sides lie in one plane
+    EXPECT_TRUE(convex(*segs[0].pts, -0.05));  // but none is bent inward
+}
+
 TEST(ShapedBuild, SolidCylinderCarvesAColumnOutOfARoom) {
     Room column = test::shapedAt(Shape::Cylinder, 8, 40, 0, 40, 20, 40, 20);
     column.solid = true;
