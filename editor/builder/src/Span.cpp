@@ -1,5 +1,7 @@
 #include "cubrik/builder/Span.h"
 
+#include <algorithm>
+
 namespace cubrik {
 
 Span span(const Room& r) {
@@ -29,6 +31,18 @@ Slabs subtract(const Span& a, const Span& b) {
         }
     }
     return out;
+}
+
+void subtractFrom(std::vector<Span>& boxes, const Span& b) {
+    auto first = std::find_if(boxes.begin(), boxes.end(),
+                              [&](const Span& a) { return overlaps(a, b); });
+    if (first == boxes.end()) return;  // the common case: nothing to split, nothing to copy
+    std::vector<Span> out;
+    out.reserve(boxes.size() + 5);
+    out.insert(out.end(), boxes.begin(), first);
+    for (auto it = first; it != boxes.end(); ++it)
+        for (const Span& s : subtract(*it, b)) out.push_back(s);
+    boxes = std::move(out);
 }
 
 }  // namespace cubrik

@@ -2,6 +2,7 @@
 // Axis-aligned boxes in units, and the subtraction that splits overlapping boxes.
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/V3.h"
@@ -36,5 +37,8 @@ struct Slabs {
 // a without b: slabs below and above b in x, then y, then z (those that exist); a alone when
 // they don't overlap. The order fixes the order of the pieces and so of the segments.
 Slabs subtract(const Span& a, const Span& b);
+
+// Takes b out of every box of boxes in turn, each box giving way to its slabs in place.
+void subtractFrom(std::vector<Span>& boxes, const Span& b);
 
 }  // namespace cubrik

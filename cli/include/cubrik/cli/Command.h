@@ -1,0 +1,36 @@
+#pragma once
+// The command-line tool's commands. Each takes a fixed number of arguments and gives its output
+// text, or fails with a message that the tool prints as it is.
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cubrik/Result.h"
+
+namespace cubrik::cli {
+
+// Exit codes.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_FAILED = 1;
+inline constexpr int EXIT_USAGE = 2;
+
+struct Command {
+    std::string_view name;
+    std::string_view arguments;  // as the usage shows them
+    std::string_view summary;
+    std::size_t count;           // how many arguments it takes
+    Result<std::string> (*run)(const std::vector<std::string>& args);
+};
+
+// Every command, in the order the usage lists them.
+const std::vector<Command>& commands();
+
+// The usage text that --help prints.
+std::string usageText();
+
+// Runs the tool on its arguments (without the program name); gives the exit code.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace cubrik::cli

@@ -1,0 +1,16 @@
+#pragma once
+// Level documents as the tool opens them: from a path on disk.
+#include <string>
+
+#include "cubrik/Result.h"
+#include "cubrik/doc/Document.h"
+
+namespace cubrik::cli {
+
+// The file's bytes, or "Couldn't read {F}: {E}".
+Result<std::string> readFile(const std::string& path);
+
+// The document at path, or why it can't be opened.
+Result<Document> openLevel(const std::string& path);
+
+}  // namespace cubrik::cli

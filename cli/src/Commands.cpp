@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <exception>
+#include <ostream>
+
+#include "cubrik/builder/Segments.h"
+#include "cubrik/cli/Command.h"
+#include "cubrik/cli/LevelFile.h"
+#include "cubrik/cli/SegmentsJson.h"
+
+namespace cubrik::cli {
+
+namespace {
+
+Result<std::string> segments(const std::vector<std::string>& args) {
+    auto doc = openLevel(args[0]);
+    if (!doc) return doc.error();
+    return segmentsJson(*segmentsOf(doc->level)) + "\n";
+}
+
+bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+std::string commandUsage(const Command& c) {
+    return "cubrik-cli " + std::string(c.name) + " " + std::string(c.arguments);
+}
+
+int usageError(const std::string& what, std::ostream& err) {
+    err << "cubrik-cli: " << what << "\n\n" << usageText();
+    return EXIT_USAGE;
+}
+
+}  // namespace
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> ALL = {
+        {"segments", "LEVEL.cubrik",
+         "prints the level's segments as JSON: each one's room, lo and hi corners, and its\n"
+         "corners, solid, shaped box and inner side when it has them",
+         1, segments},
+    };
+    return ALL;
+}
+
+std::string usageText() {
+    std::string text =
+        "Usage: cubrik-cli COMMAND ARGUMENTS...\n"
+        "Works on Cubrik level documents (.cubrik) without the editor.\n\nCommands:\n";
+    for (const Command& c : commands()) {
+        text += "  " + commandUsage(c) + "\n";
+        std::string_view summary = c.summary;
+        while (!summary.empty()) {
+            auto line = summary.substr(0, summary.find('\n'));
+            text += "      " + std::string(line) + "\n";
+            summary.remove_prefix(std::min(summary.size(), line.size() + 1));
+        }
+    }
+    text += "\nA failure prints its message to standard error and exits with 1; a wrong use\n"
+            "of the tool exits with 2.\n";
+    return text;
+}
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return usageError("no command given", err);
+    if (asksForHelp(args[0]) || args[0] == "help") {
+        out << usageText();
+        return EXIT_DONE;
+    }
+    auto found = std::find_if(commands().begin(), commands().end(),
+                              [&](const Command& c) { return c.name == args[0]; });
+    if (found == commands().end()) return usageError("unknown command '" + args[0] + "'", err);
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (std::any_of(rest.begin(), rest.end(), asksForHelp)) {
+        out << "Usage: " << commandUsage(*found) << "\n";
+        return EXIT_DONE;
+    }
+    if (rest.size() != found->count)
+        return usageError(std::string(found->name) + " takes " + std::string(found->arguments), err);
+    try {
+        auto result = found->run(rest);
+        if (!result) {
+            err << result.message() << "\n";
+            return EXIT_FAILED;
+        }
+        out.write(result->data(), static_cast<std::streamsize>(result->size()));
+        return out ? EXIT_DONE : EXIT_FAILED;
+    } catch (const std::exception& e) {
+        err << "cubrik-cli: " << e.what() << "\n";
+        return EXIT_FAILED;
+    }
+}
+
+}  // namespace cubrik::cli

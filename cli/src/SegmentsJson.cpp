@@ -1,0 +1,64 @@
+#include "cubrik/cli/SegmentsJson.h"
+
+#include "cubrik/doc/JsonWriter.h"
+
+namespace cubrik::cli {
+
+namespace {
+
+void point(JsonWriter& w, V3 p) { w.beginArray().number(p.x).number(p.y).number(p.z).endArray(); }
+
+void roomId(JsonWriter& w, const RoomRef& r) {
+    if (r)
+        w.string(r->id);
+    else
+        w.null();
+}
+
+void inner(JsonWriter& w, const InnerSide& side) {
+    w.beginObject();
+    w.key("side").integer(side.side);
+    w.key("solid");
+    roomId(w, side.solid);
+    w.key("uv").beginArray();
+    for (const auto& uv : side.uv) w.beginArray().number(uv[0]).number(uv[1]).endArray();
+    w.endArray();
+    if (side.look) w.key("look").integer(*side.look);
+    if (side.plain) w.key("plain").boolean(true);
+    w.endObject();
+}
+
+void segment(JsonWriter& w, const SegmentBox& s) {
+    w.beginObject();
+    w.key("room");
+    roomId(w, s.room);
+    w.key("lo");
+    point(w, s.lo);
+    w.key("hi");
+    point(w, s.hi);
+    if (s.pts) {
+        w.key("pts").beginArray();
+        for (V3 p : *s.pts) point(w, p);
+        w.endArray();
+    }
+    if (s.around) w.key("around").string(s.around->id);
+    if (s.bent) w.key("bent").string(s.bent->id);
+    if (s.inner) {
+        w.key("inner");
+        inner(w, *s.inner);
+    }
+    w.endObject();
+}
+
+}  // namespace
+
+std::string segmentsJson(const Segments& segs) {
+    std::string out;
+    JsonWriter w(out);
+    w.beginObject().key("segments").beginArray();
+    for (const SegmentBox& s : segs) segment(w, s);
+    w.endArray().endObject();
+    return out;
+}
+
+}  // namespace cubrik::cli

@@ -1,0 +1,37 @@
+#pragma once
+// The level document: one `.cubrik` file, UTF-8 JSON, holding the block-out and what the editor
+// keeps with it (segment count, preview picture, snapshots, geometry cache).
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cubrik/Result.h"
+#include "cubrik/builder/Blockout.h"
+#include "cubrik/doc/Ids.h"
+#include "cubrik/doc/JsonWriter.h"
+#include "cubrik/doc/Snapshot.h"
+
+namespace cubrik {
+
+using JsonRef = std::shared_ptr<const Json>;
+
+struct Document {
+    BlockoutRef level;
+    std::optional<int> segments;         // segments the saved state makes, when its build ended well
+    std::optional<std::string> preview;  // the level's picture as a data URL
+    SnapshotsRef snapshots;              // newest first; null or empty when there are none
+    JsonRef geometry;                    // the geometry cache as stored, unchecked; null when none
+};
+
+// The document that text holds, or the sentence that says why it can't be opened. A document's
+// level and its snapshots are read as readLevel and readSnapshots do; the segment count and the
+// preview are kept when they are well formed, else left out, and the geometry cache is passed on
+// as it is (unless it is nested deeper than any cache is).
+Result<Document> readDocument(std::string_view text, const IdSource& ids);
+
+// The document's text: the level and its fellows indented by one space, then the snapshots, one
+// compact line each, then the geometry cache on one compact line.
+std::string writeDocument(const Document& doc);
+
+}  // namespace cubrik

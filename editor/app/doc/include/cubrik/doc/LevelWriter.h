@@ -1,0 +1,25 @@
+#pragma once
+// Writing a block-out as a document's `level` object, and the test of whether two block-out
+// states are the same level.
+#include <string>
+
+#include "cubrik/builder/Blockout.h"
+#include "cubrik/doc/JsonWriter.h"
+
+namespace cubrik {
+
+// Writes b as an object: name, light, rooms, then id and maxSegment when it has them. Each room
+// has its id, name, place, size and theme, and the other fields when they differ from the
+// defaults the reader gives.
+void writeLevel(JsonWriter& w, const Blockout& b);
+
+// The level as compact JSON.
+std::string levelText(const Blockout& b);
+
+// The compact JSON of [rooms, light, maxSegment]: what makes two states the same level.
+std::string sameLevelKey(const Blockout& b);
+
+// True when a and b are the same level: their name and id don't count.
+bool sameLevel(const Blockout& a, const Blockout& b);
+
+}  // namespace cubrik

@@ -1,0 +1,85 @@
+#include <cmath>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cubrik/doc/Document.h"
+#include "cubrik/doc/LevelReader.h"
+#include "cubrik/doc/Limits.h"
+
+namespace cubrik {
+
+namespace {
+
+// Nesting depth of v, without recursion: documents come from outside.
+int depthOf(const Json& v) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> todo{{&v, 1}};
+    while (!todo.empty()) {
+        auto [at, depth] = todo.back();
+        todo.pop_back();
+        deepest = std::max(deepest, depth);
+        if (depth > MAX_GEOMETRY_DEPTH) break;
+        if (at->is_structured())
+            for (const Json& child : *at) todo.push_back({&child, depth + 1});
+    }
+    return deepest;
+}
+
+std::optional<int> segmentCount(const Json& root) {
+    auto it = root.find("segments");
+    if (it == root.end() || !it->is_number()) return std::nullopt;
+    double n = it->get<double>();
+    if (!(n >= 0 && n <= 2147483647.0) || n != std::floor(n)) return std::nullopt;
+    return static_cast<int>(n);
+}
+
+std::optional<std::string> preview(const Json& root) {
+    auto it = root.find("preview");
+    if (it == root.end() || !it->is_string() || !pictureUrl(it->get_ref<const std::string&>()))
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+JsonRef geometry(Json& root) {
+    auto it = root.find("geometry");
+    if (it == root.end() || depthOf(*it) > MAX_GEOMETRY_DEPTH) return nullptr;
+    return std::make_shared<const Json>(std::move(*it));
+}
+
+Result<Document> readParsed(Json& root, const IdSource& ids) {
+    auto format = root.is_object() ? root.find("format") : root.end();
+    if (format == root.end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != DOCUMENT_FORMAT)
+        return Error{"It isn't a .cubrik file."};
+    auto version = root.find("version");
+    if (version == root.end() || !version->is_number() ||
+        !(version->get<double>() <= DOCUMENT_VERSION))
+        return Error{"It was saved by a newer editor than this one."};
+    auto level = root.find("level");
+    auto read = readLevel(level == root.end() ? Json() : *level, ids);
+    if (!read) return read.error();
+    Document doc;
+    doc.level = std::move(read.value());
+    doc.segments = segmentCount(root);
+    doc.preview = preview(root);
+    auto snapshots = root.find("snapshots");
+    doc.snapshots = std::make_shared<const Snapshots>(
+        snapshots == root.end() ? Snapshots{} : readSnapshots(*snapshots, ids));
+    doc.geometry = geometry(root);
+    return doc;
+}
+
+}  // namespace
+
+Result<Document> readDocument(std::string_view text, const IdSource& ids) {
+    try {
+        Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+        if (root.is_discarded()) return Error{"It isn't a .cubrik file (it can't be read as one)."};
+        return readParsed(root, ids);
+    } catch (...) {
+        return Error{"It couldn't be read."};
+    }
+}
+
+}  // namespace cubrik

@@ -1,0 +1,54 @@
+#include <nlohmann/json.hpp>
+
+#include "cubrik/doc/Document.h"
+#include "cubrik/doc/LevelWriter.h"
+#include "cubrik/doc/Limits.h"
+#include "cubrik/doc/Snapshot.h"
+
+namespace cubrik {
+
+namespace {
+
+// Takes off the closing brace and the white space before it, so that a member can follow.
+void reopen(std::string& text) {
+    text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+}
+
+void appendSnapshots(std::string& text, const Snapshots& snapshots) {
+    reopen(text);
+    text += ",\n \"snapshots\": [\n";
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        if (i > 0) text += ",\n";
+        text += "  ";
+        text += snapshotText(snapshots[i]);
+    }
+    text += "\n ]\n}";
+}
+
+void appendGeometry(std::string& text, const Json& geometry) {
+    reopen(text);
+    text += ",\n \"geometry\": ";
+    JsonWriter(text).value(geometry);
+    text += "\n}";
+}
+
+}  // namespace
+
+std::string writeDocument(const Document& doc) {
+    std::string text;
+    JsonWriter w(text, 1);
+    w.beginObject();
+    w.key("format").string(DOCUMENT_FORMAT);
+    w.key("version").integer(DOCUMENT_VERSION);
+    if (doc.segments) w.key("segments").integer(*doc.segments);
+    if (doc.preview) w.key("preview").string(*doc.preview);
+    w.key("level");
+    writeLevel(w, *doc.level);
+    w.endObject();
+    if (doc.snapshots && !doc.snapshots->empty()) appendSnapshots(text, *doc.snapshots);
+    if (doc.geometry) appendGeometry(text, *doc.geometry);
+    return text;
+}
+
+}  // namespace cubrik

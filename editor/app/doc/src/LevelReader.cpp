@@ -1,0 +1,175 @@
+#include "cubrik/doc/LevelReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "cubrik/builder/Numbers.h"
+#include "cubrik/doc/Limits.h"
+#include "cubrik/doc/Text.h"
+
+namespace cubrik {
+
+namespace {
+
+// Ends the reading of a level with its message.
+struct Refusal {
+    std::string message;
+};
+
+// The member, or nothing when it is missing. A null counts as present: it is no number or text.
+const Json* member(const Json& object, const char* key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// A finite number within lo and hi, else the number message for what.
+double numberIn(const Json* v, double lo, double hi, const std::string& what) {
+    if (v && v->is_number()) {
+        double x = v->get<double>();
+        if (std::isfinite(x) && x >= lo && x <= hi) return x;
+    }
+    throw Refusal{what + " isn't a number the editor can use."};
+}
+
+// As numberIn, checked before it is rounded to a whole number.
+int wholeIn(const Json* v, double lo, double hi, const std::string& what) {
+    return static_cast<int>(roundHalfUp(numberIn(v, lo, hi, what)));
+}
+
+std::string textOf(const Json* v, std::size_t chars, const std::string& what) {
+    if (!v || !v->is_string()) throw Refusal{what + " isn't text."};
+    return firstChars(v->get_ref<const std::string&>(), chars);
+}
+
+const std::string* stringOf(const Json* v) {
+    return v && v->is_string() ? &v->get_ref<const std::string&>() : nullptr;
+}
+
+bool numberIs(const Json* v, double x) { return v && v->is_number() && v->get<double>() == x; }
+
+std::vector<FaceId> facesOf(const Json* v) {
+    std::vector<FaceId> faces;
+    if (!v || !v->is_array()) return faces;
+    for (const Json& item : *v) {
+        const std::string* s = stringOf(&item);
+        if (!s) continue;
+        auto face = faceFromId(*s);
+        if (face && std::find(faces.begin(), faces.end(), *face) == faces.end())
+            faces.push_back(*face);
+    }
+    return faces;
+}
+
+void readPlace(const Json& v, const std::string& box, Room& room) {
+    room.x = wholeIn(member(v, "x"), -MAX_POSITION, MAX_POSITION, box + "'s x");
+    room.y = wholeIn(member(v, "y"), -MAX_POSITION, MAX_POSITION, box + "'s y");
+    room.z = wholeIn(member(v, "z"), -MAX_POSITION, MAX_POSITION, box + "'s z");
+    room.w = wholeIn(member(v, "w"), 1, MAX_SIZE, box + "'s width");
+    room.h = wholeIn(member(v, "h"), 1, MAX_SIZE, box + "'s height");
+    room.d = wholeIn(member(v, "d"), 1, MAX_SIZE, box + "'s depth");
+}
+
+void readLooks(const Json& v, Room& room) {
+    const std::string* theme = stringOf(member(v, "theme"));
+    room.theme = theme ? themeFromId(*theme).value_or(ThemeId::Rock) : ThemeId::Rock;
+    const Json* solid = member(v, "solid");
+    room.solid = solid && solid->is_boolean() && solid->get<bool>();
+    const std::string* sides = stringOf(member(v, "sides"));
+    if (sides && (*sides == "grate" || *sides == "illusion")) room.sides = *sideKindFromId(*sides);
+    const Json* grate = member(v, "grate");
+    for (const auto& row : GRATES)
+        if (numberIs(grate, row.id)) room.grate = row.id;
+    room.open = facesOf(member(v, "open"));
+}
+
+void readForm(const Json& v, const std::string& box, Room& room) {
+    const Json* rot = member(v, "rot");
+    if (rot && rot->is_array() && rot->size() == 3) {
+        std::array<double, 3> angles{};
+        for (std::size_t k = 0; k < 3; ++k)
+            angles[k] = numberIn(&(*rot)[k], -MAX_TURN, MAX_TURN, box + "'s turn");
+        room.rot = angles;
+    }
+    const std::string* shapeName = stringOf(member(v, "shape"));
+    auto stored = shapeName ? shapeFromId(*shapeName) : std::nullopt;
+    if (stored && *stored != Shape::Box && *stored != Shape::Polygon) room.shape = *stored;
+    const Json* sideCount = member(v, "sideCount");
+    if (sideCount && !sideCount->is_null())
+        room.sideCount = wholeIn(sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT, box + "'s sides");
+    if (auto now = oldShape(stored.value_or(Shape::Box), room.sideCount)) {
+        room.shape = now->shape;
+        room.sideCount = now->sideCount;
+    }
+    const Json* axis = member(v, "axis");
+    if (numberIs(axis, 0)) room.axis = 0;
+    if (numberIs(axis, 2)) room.axis = 2;
+}
+
+// The room at place n (from 1), its fields read in the order that picks the first message.
+Room readRoom(const Json& v, std::size_t n) {
+    std::string box = "Box " + std::to_string(n);
+    if (!v.is_object()) throw Refusal{box + " isn't a box."};
+    Room room;
+    room.id = textOf(member(v, "id"), ROOM_TEXT_CHARS, box + "'s id");
+    if (room.id.empty()) room.id = "b" + std::to_string(n);
+    room.name = textOf(member(v, "name"), ROOM_TEXT_CHARS, box + "'s name");
+    readPlace(v, box, room);
+    readLooks(v, room);
+    readForm(v, box, room);
+    return room;
+}
+
+// A room whose id an earlier room has gets a new one, drawn until no room has it.
+void makeIdsUnique(std::vector<Room>& rooms, const IdSource& ids) {
+    std::unordered_set<std::string> all, seen;
+    for (const Room& r : rooms) all.insert(r.id);
+    for (Room& r : rooms) {
+        if (seen.count(r.id)) {
+            std::string id = ids();
+            while (all.count(id)) id = ids();
+            all.insert(id);
+            r.id = std::move(id);
+        }
+        seen.insert(r.id);
+    }
+}
+
+Blockout readBlockout(const Json& v, const IdSource& ids) {
+    const Json* roomList = v.is_object() ? member(v, "rooms") : nullptr;
+    if (!roomList || !roomList->is_array()) throw Refusal{"It has no level in it."};
+    if (roomList->size() > MAX_ROOMS)
+        throw Refusal{"It has more than " + std::to_string(MAX_ROOMS) + " boxes."};
+    Blockout b;
+    const std::string* name = stringOf(member(v, "name"));
+    b.name = name ? firstChars(*name, LEVEL_NAME_CHARS) : "Level";
+    const Json* light = member(v, "light");
+    b.light = light && !light->is_null() ? numberIn(light, 0, 1, "The light") : DEFAULT_LIGHT;
+    b.light = std::clamp(b.light, LEAST_LIGHT, 1.0);
+    std::vector<Room> rooms;
+    rooms.reserve(roomList->size());
+    for (std::size_t i = 0; i < roomList->size(); ++i) rooms.push_back(readRoom((*roomList)[i], i + 1));
+    const std::string* id = stringOf(member(v, "id"));
+    if (id && validId(*id)) b.id = *id;
+    const Json* maxSegment = member(v, "maxSegment");
+    if (maxSegment && !maxSegment->is_null())
+        b.maxSegment = wholeIn(maxSegment, 0, MAX_SEGMENT_SIZE, "The largest segment");
+    makeIdsUnique(rooms, ids);
+    b.rooms.reserve(rooms.size());
+    for (Room& r : rooms) b.rooms.push_back(std::make_shared<const Room>(std::move(r)));
+    return b;
+}
+
+}  // namespace
+
+Result<BlockoutRef> readLevel(const Json& v, const IdSource& ids) {
+    try {
+        return BlockoutRef(std::make_shared<const Blockout>(readBlockout(v, ids)));
+    } catch (const Refusal& refusal) {
+        return Error{refusal.message};
+    }
+}
+
+}  // namespace cubrik

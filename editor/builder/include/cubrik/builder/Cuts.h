@@ -1,0 +1,47 @@
+#pragma once
+// Where each piece is cut: at its joins, at the edges of solids against it, to keep segments
+// under the largest size, and wherever a cut crosses an opening into it.
+#include <array>
+#include <vector>
+
+#include "cubrik/builder/Blockout.h"
+#include "cubrik/builder/Contacts.h"
+#include "cubrik/builder/Pieces.h"
+#include "cubrik/builder/Segments.h"
+
+namespace cubrik {
+
+// For each piece and axis, the positions at which it is cut, ascending, its two ends included.
+class CutSets {
+public:
+    explicit CutSets(const Pieces& pieces);
+
+    // Adds cut c to the piece on axis k when it lies strictly inside the piece there and is
+    // new; true when it was added.
+    bool add(int piece, int k, double c);
+
+    const std::vector<double>& of(int piece, int k) const { return cuts_[piece][k]; }
+    int pieceCount() const { return static_cast<int>(cuts_.size()); }
+
+private:
+    std::vector<std::array<std::vector<double>, 3>> cuts_;
+};
+
+// The most a segment may be along any axis: maxSegment when above 0, never past LONGEST.
+int mostAlong(const Blockout& b);
+
+// Both ends of every opening's rectangle, on its two other axes, to both of its pieces.
+void addOpeningCuts(const Contacts& contacts, CutSets& cuts);
+
+// For each piece and solid part that touch on a face, the part's ends on the face's two axes,
+// so that a solid's faces end at its edges and take whole segment sides.
+void addSolidFaceCuts(const Pieces& pieces, const SolidParts& parts, CutSets& cuts);
+
+// Even cuts on each axis of each piece longer than most.
+void addSizeCuts(const Pieces& pieces, int most, CutSets& cuts);
+
+// Carries every cut that crosses an opening into the piece on the other side, until no cut
+// is left to carry, so that the two faces of every opening share their corners.
+void addCrossingCuts(const Contacts& contacts, CutSets& cuts);
+
+}  // namespace cubrik

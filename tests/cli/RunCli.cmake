@@ -1,0 +1,16 @@
+# Runs cubrik-cli and checks its exit code, and its output and error text when given.
+#   -DCLI=path -DARGS="a|b" -DCODE=n [-DOUT_FILE=path] [-DERR="text"]
+string(REPLACE "|" ";" args "${ARGS}")
+execute_process(COMMAND "${CLI}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT code EQUAL CODE)
+  message(FATAL_ERROR "exit code ${code}, expected ${CODE}\nerror output:\n${err}")
+endif()
+if(DEFINED OUT_FILE)
+  file(READ "${OUT_FILE}" expected)
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "output differs from ${OUT_FILE}:\n${out}")
+  endif()
+endif()
+if(DEFINED ERR AND NOT err STREQUAL "${ERR}\n")
+  message(FATAL_ERROR "error output differs:\n${err}")
+endif()
