@@ -4,8 +4,10 @@
 
 #include "cubrik/builder/Segments.h"
 #include "cubrik/cli/Command.h"
+#include "cubrik/cli/InspectJson.h"
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/cli/SegmentsJson.h"
+#include "cubrik/fly/LevelReader.h"
 
 namespace cubrik::cli {
 
@@ -15,6 +17,15 @@ Result<std::string> segments(const std::vector<std::string>& args) {
     auto doc = openLevel(args[0]);
     if (!doc) return doc.error();
     return segmentsJson(*segmentsOf(doc->level)) + "\n";
+}
+
+Result<std::string> inspect(const std::vector<std::string>& args) {
+    auto bytes = readFile(args[0]);
+    if (!bytes) return bytes.error();
+    auto level = readTextured(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()),
+                                        bytes->size()));
+    if (!level) return level.error();
+    return texturedJson(*level) + "\n";
 }
 
 bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
@@ -36,6 +47,11 @@ const std::vector<Command>& commands() {
          "prints the level's segments as JSON: each one's room, lo and hi corners, and its\n"
          "corners, solid, shaped box and inner side when it has them",
          1, segments},
+        {"inspect", "LEVEL.rdl",
+         "prints the Descent level file as the fly-through reads it, as JSON: its vertices,\n"
+         "each segment's corners and neighbours, each side's textures, texture coordinates,\n"
+         "light and wall type, the objects, and the level's radius",
+         1, inspect},
     };
     return ALL;
 }
@@ -43,7 +59,8 @@ const std::vector<Command>& commands() {
 std::string usageText() {
     std::string text =
         "Usage: cubrik-cli COMMAND ARGUMENTS...\n"
-        "Works on Cubrik level documents (.cubrik) without the editor.\n\nCommands:\n";
+        "Works on Cubrik level documents (.cubrik) and Descent level files (.rdl) without the\n"
+        "editor.\n\nCommands:\n";
     for (const Command& c : commands()) {
         text += "  " + commandUsage(c) + "\n";
         std::string_view summary = c.summary;
