@@ -1,0 +1,19 @@
+#pragma once
+// The steps of building a level, each on its own.
+#include <cstdint>
+#include <vector>
+
+#include "cubrik/builder/Blockout.h"
+#include "cubrik/builder/SegmentBox.h"
+#include "cubrik/game/Level.h"
+
+namespace cubrik {
+
+// Each segment's six sides (openings, walls and closed sides, with their textures and corner
+// light) and the wall records, into the level's segments and walls.
+void layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level);
+
+// Up to eight player starts, for the first boxes that own segments.
+std::vector<Object> placeStarts(const Blockout& b, const Segments& segs);
+
+}  // namespace cubrik
