@@ -4,6 +4,7 @@
 
 #include "cubrik/builder/Segments.h"
 #include "cubrik/cli/Command.h"
+#include "cubrik/cli/Export.h"
 #include "cubrik/cli/InspectJson.h"
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/cli/SegmentsJson.h"
@@ -52,6 +53,11 @@ const std::vector<Command>& commands() {
          "each segment's corners and neighbours, each side's textures, texture coordinates,\n"
          "light and wall type, the objects, and the level's radius",
          1, inspect},
+        {"export", "LEVEL.cubrik --rdl [OUT.rdl] | --mission [OUT.zip]",
+         "builds the level and writes it as a Descent level file (--rdl) or as a mission\n"
+         "ready to play (--mission: a zip holding the .msn and the .hog); without OUT, as\n"
+         "the level's export name in the current folder. Prints the file's path",
+         2, exportLevel, 1, exportFits},
     };
     return ALL;
 }
@@ -89,7 +95,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "Usage: " << commandUsage(*found) << "\n";
         return EXIT_DONE;
     }
-    if (rest.size() != found->count)
+    if (rest.size() < found->count || rest.size() > found->count + found->optional ||
+        (found->fits && !found->fits(rest)))
         return usageError(std::string(found->name) + " takes " + std::string(found->arguments), err);
     try {
         auto result = found->run(rest);

@@ -20,6 +20,16 @@ Result<std::string> readFile(const std::string& path) {
     return text;
 }
 
+Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    auto failed = [&] { return Error{"Couldn't write " + path + ": " + std::strerror(errno)}; };
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return failed();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) return failed();
+    return success();
+}
+
 Result<Document> openLevel(const std::string& path) {
     auto text = readFile(path);
     if (!text) return text.error();

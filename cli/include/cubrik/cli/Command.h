@@ -22,6 +22,9 @@ struct Command {
     std::string_view summary;
     std::size_t count;           // how many arguments it takes
     Result<std::string> (*run)(const std::vector<std::string>& args);
+    std::size_t optional = 0;    // how many more it may take
+    // Whether the arguments are a right use of the command, when that takes more than counting.
+    bool (*fits)(const std::vector<std::string>& args) = nullptr;
 };
 
 // Every command, in the order the usage lists them.
