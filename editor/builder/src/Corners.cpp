@@ -117,7 +117,10 @@ FaceMap faceMap(const Segments& segs) {
     std::size_t slots = 16;
     while (slots < segs.size() * 12) slots *= 2;
     m.slots_.assign(slots, -1);
+    // Reserved for the most faces there can be, so that the keys are never copied as they grow.
+    m.keys_.reserve(segs.size() * 6);
     std::vector<int> count;
+    count.reserve(segs.size() * 6);
     for (std::size_t i = 0; i < segs.size(); ++i) {
         std::array<PointKey, 8> k;
         for (int c = 0; c < 8; ++c) k[c] = pointKey(cornerAt(segs[i], c));
