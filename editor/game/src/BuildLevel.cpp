@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "BuildLevelParts.h"
 #include "cubrik/builder/Corners.h"
@@ -32,19 +33,55 @@ bool withinReach(V3 p) {
     return true;
 }
 
+// Corner numbers by point key, in one flat table: a level has up to eight corners a segment
+// and looks each up once, so this stays at most two thirds full.
+class CornerNumbers {
+public:
+    explicit CornerNumbers(std::size_t most) {
+        while (2 * (std::size_t{1} << bits_) < 3 * most) ++bits_;
+        slots_.assign(std::size_t{1} << bits_, -1);
+        keys_.reserve(most / 2);
+    }
+
+    // The corner's number, and whether it is the first time it is met.
+    std::pair<int, bool> number(const PointKey& key) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = slotOf(key);; at = (at + 1) & mask) {
+            const int n = slots_[at];
+            if (n >= 0 && keys_[n] == key) return {n, false};
+            if (n < 0) {
+                slots_[at] = static_cast<int>(keys_.size());
+                keys_.push_back(key);
+                return {slots_[at], true};
+            }
+        }
+    }
+
+private:
+    // The point key's hash is weak in its low bits for points on a grid: the slot comes from
+    // the high bits of its product with the golden ratio.
+    std::size_t slotOf(const PointKey& key) const {
+        return static_cast<std::size_t>((std::uint64_t{PointKeyHash{}(key)} * 0x9E3779B97F4A7C15ull) >>
+                                        (64 - bits_));
+    }
+
+    int bits_ = 4;
+    std::vector<int> slots_;  // corner numbers by hash, -1 for empty
+    std::vector<PointKey> keys_;
+};
+
 // Numbers the corners in the order first met and gives the segments their corner numbers;
 // fails, naming the box, at the first corner out of the file's reach.
 Status numberCorners(const Segments& segs, Level& level) {
-    std::unordered_map<PointKey, int, PointKeyHash> numbers;
-    numbers.reserve(segs.size() * 8);
+    CornerNumbers numbers(segs.size() * 8);
     level.vertices.reserve(segs.size() * 4);
     level.segments.resize(segs.size());
     for (std::size_t i = 0; i < segs.size(); ++i) {
         const std::array<V3, 8> corners = segmentCorners(segs[i]);
         for (int c = 0; c < 8; ++c) {
             const V3 p = corners[c];
-            auto [at, added] = numbers.try_emplace(pointKey(p), static_cast<int>(numbers.size()));
-            if (added) {
+            const auto [n, first] = numbers.number(pointKey(p));
+            if (first) {
                 if (!withinReach(p))
                     return levelFileError(segs[i].room->name +
                                           " reaches past 32767 units from the middle: a level "
@@ -54,7 +91,7 @@ Status numberCorners(const Segments& segs, Level& level) {
                      static_cast<std::int32_t>(roundHalfUp(p.y * UNIT)),
                      static_cast<std::int32_t>(roundHalfUp(p.z * UNIT))});
             }
-            level.segments[i].verts[c] = at->second;
+            level.segments[i].verts[c] = n;
         }
     }
     return success();
