@@ -3,7 +3,9 @@
 #include "cubrik/builder/Contacts.h"
 #include "cubrik/builder/Cuts.h"
 #include "cubrik/builder/Pieces.h"
+#include "cubrik/builder/ShapeCuts.h"
 #include "cubrik/builder/StateCache.h"
+#include "cubrik/builder/Warp.h"
 
 namespace cubrik {
 namespace {
@@ -46,12 +48,14 @@ Segments buildSegments(const BlockoutRef& b, const Pick& /*pick*/) {
     addOpeningCuts(contacts, cuts);
     addSolidFaceCuts(pieces, *parts, cuts);
     addSizeCuts(pieces, mostAlong(*b), cuts);
-    // Cuts of shaped boxes, then of cages, go here, before they are carried across openings.
+    addShapeCuts(*b, pieces, cuts);
+    // Cuts of cages go here, before they are carried across openings.
     addCrossingCuts(contacts, cuts);
     // Cage pieces are filled around their solids here instead of being cut up.
     Segments segs = cutUp(pieces, cuts);
     // Here a cage whose fill came out unsound makes the build start again with its pick
-    // raised; last, shaped boxes bend the corners of their segments onto their shapes.
+    // raised.
+    warp(*b, segs);
     return segs;
 }
 
