@@ -64,7 +64,7 @@ Result<QString> LevelsFolder::pathOf(const QString& file) const {
     return toText(*path);
 }
 
-Result<QString> LevelsFolder::read(const QString& file) const {
+Result<QByteArray> LevelsFolder::read(const QString& file) const {
     auto path = levelPath(file);
     if (!path) return path.error();
     std::error_code ec;
@@ -80,17 +80,17 @@ Result<QString> LevelsFolder::read(const QString& file) const {
     auto bytes = readFile(*path, READ_LIMIT);
     if (!bytes) return failed("read", file, QString::fromStdString(bytes.message()));
     if (!*bytes) return tooBig;  // it grew since its size was read
-    const QByteArray& text = **bytes;
+    QByteArray& text = **bytes;
     if (!isUtf8(std::string_view(text.constData(), text.size())))
         return failed("read", file, QStringLiteral("Not UTF-8 text"));
-    return fromUtf8(std::string_view(text.constData(), text.size()));
+    return std::move(text);
 }
 
-Status LevelsFolder::write(const QString& file, const QString& text) const {
+Status LevelsFolder::write(const QString& file, QByteArrayView text) const {
     auto path = levelPath(file);
     if (!path) return path.error();
     const auto temporary = path->parent_path() / toPath(u'.' + file + QStringLiteral(".saving"));
-    Status done = replaceFile(*path, temporary, text.toUtf8(), beforeReplace_);
+    Status done = replaceFile(*path, temporary, text, beforeReplace_);
     if (!done) return failed("save", file, QString::fromStdString(done.message()));
     return success();
 }

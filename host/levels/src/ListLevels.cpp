@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Files.h"
+#include "cubrik/host/levels/DocumentSummary.h"
 #include "cubrik/host/levels/LevelName.h"
 #include "cubrik/host/levels/LevelsFolder.h"
 
@@ -26,7 +27,7 @@ std::optional<LevelEntry> entryFor(const std::filesystem::directory_entry& item)
         const auto bytes = readFile(item.path(), READ_LIMIT);
         if (bytes && *bytes) document = summarize(std::string_view((*bytes)->constData(), (*bytes)->size()));
     }
-    return entryOf(*file, millisSince1970(time), std::int64_t(size), document);
+    return entryOf(*file, millisSince1970(time), std::uint64_t(size), document);
 }
 
 }  // namespace

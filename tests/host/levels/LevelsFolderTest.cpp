@@ -94,7 +94,7 @@ TEST_F(LevelsFolderTest, ReadGivesTheTextUnchanged) {
     home.put("Mine.cubrik", text);
     const auto read = levels.read("Mine.cubrik");
     ASSERT_TRUE(read.ok()) << read.message();
-    EXPECT_EQ(read->toUtf8().toStdString(), text);
+    EXPECT_EQ(read->toStdString(), text);
 }
 
 TEST_F(LevelsFolderTest, ReadUpToEightMillionBytes) {
@@ -125,7 +125,7 @@ TEST_F(LevelsFolderTest, ReadFailures) {
 }
 
 TEST_F(LevelsFolderTest, WriteReplacesTheFileThroughADottedTemporary) {
-    ASSERT_TRUE(levels.write("Mine.cubrik", QString::fromUtf8("H\xC3\xB6hle")).ok());
+    ASSERT_TRUE(levels.write("Mine.cubrik", "H\xC3\xB6hle").ok());
     EXPECT_EQ(contentOf(home.levels() / "Mine.cubrik"), "H\xC3\xB6hle");
 
     bool sawTemporary = false;

@@ -6,7 +6,16 @@
 #include "TempHome.h"
 #include "cubrik/host/levels/LevelsFolder.h"
 
-namespace cubrik::host::levels {
+namespace cubrik {
+
+// Readable failures.
+void PrintTo(const LevelEntry& e, std::ostream* os) {
+    *os << "{" << e.file << ", " << e.name << ", modified " << e.modified << ", size " << e.size << ", rooms "
+        << e.rooms << ", segments " << ::testing::PrintToString(e.segments) << ", preview "
+        << ::testing::PrintToString(e.preview) << (e.broken ? ", broken}" : "}");
+}
+
+namespace host::levels {
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,8 +27,8 @@ void setModified(const fs::path& path, std::int64_t ms) {
     fs::last_write_time(path, file_clock::from_sys(sys_time<milliseconds>(milliseconds(ms))));
 }
 
-std::vector<QString> filesOf(const std::vector<LevelEntry>& entries) {
-    std::vector<QString> files;
+std::vector<std::string> filesOf(const std::vector<LevelEntry>& entries) {
+    std::vector<std::string> files;
     for (const auto& e : entries) files.push_back(e.file);
     return files;
 }
@@ -49,13 +58,14 @@ TEST_F(ListLevels, GivesEveryFieldNewestFirst) {
     broken.name = "New";
     broken.modified = 1'700'000'000'999;
     broken.size = 8;
+    broken.broken = true;
     EXPECT_EQ(entries[0], broken);
 
     LevelEntry level;
     level.file = "Old.cubrik";
     level.name = "Hall";
     level.modified = 1'600'000'000'123;
-    level.size = std::int64_t(LEVEL.size());
+    level.size = LEVEL.size();
     level.rooms = 2;
     level.segments = 9;
     level.broken = false;
@@ -75,23 +85,23 @@ TEST_F(ListLevels, ListsOnlyLevelFiles) {
     fs::create_symlink(home.levels() / "Mine.cubrik", home.levels() / "Link.cubrik");
     auto files = filesOf(list());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<QString>{"Link.cubrik", "Mine.cubrik", "a..b.cubrik"}));
+    EXPECT_EQ(files, (std::vector<std::string>{"Link.cubrik", "Mine.cubrik", "a..b.cubrik"}));
 }
 
 TEST_F(ListLevels, SameTimesKeepTheFoldersOwnOrder) {
     for (const char* name : {"a.cubrik", "b.cubrik", "c.cubrik", "d.cubrik", "e.cubrik", "f.cubrik"})
         setModified(home.put(name, LEVEL), 1'000);
     setModified(home.put("newest.cubrik", LEVEL), 2'000);
-    std::vector<QString> folderOrder = {"newest.cubrik"};
+    std::vector<std::string> folderOrder = {"newest.cubrik"};
     for (const auto& e : fs::directory_iterator(home.levels()))
-        if (e.path().filename() != "newest.cubrik") folderOrder.push_back(QString::fromStdString(e.path().filename().string()));
+        if (e.path().filename() != "newest.cubrik") folderOrder.push_back(e.path().filename().string());
     EXPECT_EQ(filesOf(list()), folderOrder);
 }
 
 TEST_F(ListLevels, TimesBefore1970AreZero) {
     setModified(home.put("Old.cubrik", LEVEL), -86'400'000 * 365LL);
     setModified(home.put("Epoch.cubrik", LEVEL), 0);
-    for (const auto& e : list()) EXPECT_EQ(e.modified, 0) << e.file.toStdString();
+    for (const auto& e : list()) EXPECT_EQ(e.modified, 0) << e.file;
 }
 
 TEST_F(ListLevels, ReadsFilesUpToEightMillionBytes) {
@@ -100,13 +110,14 @@ TEST_F(ListLevels, ReadsFilesUpToEightMillionBytes) {
     home.put("Exact.cubrik", head + std::string(8'000'000 - head.size() - tail.size(), 'x') + tail);
     home.put("Over.cubrik", head + std::string(8'000'001 - head.size() - tail.size(), 'x') + tail);
     for (const auto& e : list()) {
-        SCOPED_TRACE(e.file.toStdString());
+        SCOPED_TRACE(e.file);
         const bool exact = e.file == "Exact.cubrik";
-        EXPECT_EQ(e.size, exact ? 8'000'000 : 8'000'001);
+        EXPECT_EQ(e.size, exact ? 8'000'000u : 8'000'001u);
         EXPECT_EQ(e.broken, !exact);
-        EXPECT_EQ(e.rooms, exact ? 1 : 0);
+        EXPECT_EQ(e.rooms, exact ? 1u : 0u);
     }
 }
 
 }  // namespace
-}  // namespace cubrik::host::levels
+}  // namespace host::levels
+}  // namespace cubrik

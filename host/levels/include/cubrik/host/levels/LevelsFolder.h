@@ -5,13 +5,15 @@
 //
 // Holds no state between commands: each one finds and makes the folder again. The methods
 // may run on several threads at once.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "cubrik/Result.h"
-#include "cubrik/host/levels/LevelEntry.h"
+#include "cubrik/app/LevelEntry.h"
 #include "cubrik/host/levels/SafeWrite.h"
 
 namespace cubrik::host::levels {
@@ -30,10 +32,10 @@ public:
     Result<QString> folder() const;
     // list_levels: the level files, newest first; unreadable ones are listed as broken.
     Result<std::vector<LevelEntry>> list() const;
-    // read_level: the file's whole text.
-    Result<QString> read(const QString& file) const;
-    // write_level: replaces the file in one step through ".{file}.saving".
-    Status write(const QString& file, const QString& text) const;
+    // read_level: the file's whole text, its UTF-8 bytes as they stand.
+    Result<QByteArray> read(const QString& file) const;
+    // write_level: replaces the file with the UTF-8 text in one step, through ".{file}.saving".
+    Status write(const QString& file, QByteArrayView text) const;
     // free_name: a file name for the level name that no entry in the folder has.
     Result<QString> freeName(const QString& name) const;
     // rename_level: fails rather than replace another level.

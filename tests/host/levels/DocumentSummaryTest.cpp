@@ -1,4 +1,4 @@
-#include "cubrik/host/levels/LevelEntry.h"
+#include "cubrik/host/levels/DocumentSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@ const std::string PNG = "data:image/png;base64,iVBORw0KGgo=";
 const std::string JPEG = "data:image/jpeg;base64,/9j/4AAQ";
 
 LevelEntry listed(const std::string& text) {
-    return entryOf("Mine.cubrik", 1234, std::int64_t(text.size()), summarize(text));
+    return entryOf("Mine.cubrik", 1234, text.size(), summarize(text));
 }
 
 struct Want {
     std::string name;
-    std::int64_t rooms;
+    std::uint64_t rooms;
     std::optional<std::uint64_t> segments;
     std::optional<std::string> preview;
     bool broken;
@@ -24,15 +24,15 @@ struct Want {
 
 void expectEntry(const LevelEntry& e, const Want& w) {
     EXPECT_EQ(e.file, "Mine.cubrik");
-    EXPECT_EQ(e.name.toStdString(), w.name);
+    EXPECT_EQ(e.name, w.name);
     EXPECT_EQ(e.modified, 1234);
     EXPECT_EQ(e.rooms, w.rooms);
     EXPECT_EQ(e.segments, w.segments);
-    EXPECT_EQ(e.preview ? std::optional(e.preview->toStdString()) : std::nullopt, w.preview);
+    EXPECT_EQ(e.preview, w.preview);
     EXPECT_EQ(e.broken, w.broken);
 }
 
-TEST(LevelEntry, ReadsTheFourMembersOfADocument) {
+TEST(DocumentSummary, ReadsTheFourMembersOfADocument) {
     struct Case { std::string text; Want want; };
     const Case cases[] = {
         {R"({"format":"cubrik","level":{"name":" Hall ","rooms":[{},{"a":[1,2]},3]},"segments":42,"preview":")" + PNG + R"("})",
@@ -77,7 +77,7 @@ TEST(LevelEntry, ReadsTheFourMembersOfADocument) {
     }
 }
 
-TEST(LevelEntry, AnythingButALevelDocumentIsBrokenUnderItsStem) {
+TEST(DocumentSummary, AnythingButALevelDocumentIsBrokenUnderItsStem) {
     const std::string texts[] = {
         "", "not json", "[1,2]", "\"cubrik\"", R"({"format":"cubrik")",
         R"({"format":"other","level":{"name":"Hall","rooms":[1]},"segments":4,"preview":")" + PNG + R"("})",
@@ -92,19 +92,18 @@ TEST(LevelEntry, AnythingButALevelDocumentIsBrokenUnderItsStem) {
     }
 }
 
-TEST(LevelEntry, LevelNameIsTrimmedAndCutToSixtyCharacters) {
+TEST(DocumentSummary, LevelNameIsTrimmedAndCutToSixtyCharacters) {
     const std::string emoji = "\xF0\x9F\x98\x80";
     std::string name;
     for (int i = 0; i < 70; ++i) name += emoji;
     const auto e = listed(R"({"format":"cubrik","level":{"name":"  )" + name + R"(  ","rooms":[]}})");
-    EXPECT_EQ(e.name.size(), 120);  // sixty characters of two UTF-16 units each
-    EXPECT_EQ(e.name, QString::fromStdString(name).left(120));
+    EXPECT_EQ(e.name, name.substr(0, 60 * emoji.size()));
 
     const auto bom = listed("{\"format\":\"cubrik\",\"level\":{\"name\":\"\xEF\xBB\xBFHall\",\"rooms\":[]}}");
-    EXPECT_EQ(bom.name, QString(QChar(0xFEFF)) + "Hall");  // passed on as it stands
+    EXPECT_EQ(bom.name, "\xEF\xBB\xBFHall");  // passed on as it stands
 }
 
-TEST(LevelEntry, DeepNestingNeitherCrashesNorCounts) {
+TEST(DocumentSummary, DeepNestingNeitherCrashesNorCounts) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const auto e = listed(R"({"format":"cubrik","level":{"rooms":[)" + deep + "]}}");
     EXPECT_EQ(e.rooms, 1);

@@ -1,4 +1,4 @@
-#include "cubrik/host/levels/LevelEntry.h"
+#include "cubrik/host/levels/DocumentSummary.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -91,7 +91,7 @@ private:
             if (kind == Kind::Unsigned) summary.segments = number;
         } else if (key == "preview") {
             summary.preview.reset();
-            if (kind == Kind::Text && isPreview(*text)) summary.preview = fromUtf8(*text);
+            if (kind == Kind::Text && isPreview(*text)) summary.preview = std::move(*text);
         }
         return Place::Other;
     }
@@ -122,17 +122,18 @@ std::optional<DocumentSummary> summarize(std::string_view text) {
     return std::move(s.summary);
 }
 
-LevelEntry entryOf(const QString& file, std::int64_t modified, std::int64_t size,
+LevelEntry entryOf(const QString& file, std::int64_t modified, std::uint64_t size,
                    const std::optional<DocumentSummary>& document) {
     LevelEntry e;
-    e.file = file;
-    e.name = stemOf(file);
+    e.file = file.toStdString();
+    e.name = stemOf(file).toStdString();
     e.modified = modified;
     e.size = size;
+    e.broken = true;
     if (!document) return e;
     if (document->levelName) {
         const QString trimmed = document->levelName->trimmed();
-        if (!trimmed.isEmpty()) e.name = leftChars(trimmed, LEVEL_NAME_LIMIT);
+        if (!trimmed.isEmpty()) e.name = leftChars(trimmed, LEVEL_NAME_LIMIT).toStdString();
     }
     e.rooms = document->rooms;
     e.segments = document->segments;
