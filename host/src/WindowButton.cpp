@@ -31,11 +31,17 @@ void drawGlyph(QPainter& p, WindowButton::Glyph glyph, QPoint c) {
         p.drawLine(c.x() - R + 2, c.y() - R, c.x() + R, c.y() - R);
         p.drawLine(c.x() + R, c.y() - R, c.x() + R, c.y() + R - 2);
         break;
-    case WindowButton::Glyph::Close:
+    case WindowButton::Glyph::Close: {
+        // A thin diagonal fades when smoothed; a slightly wider pen matches the other glyphs.
         p.setRenderHint(QPainter::Antialiasing);
-        p.drawLine(QPointF(c.x() - R, c.y() - R), QPointF(c.x() + R, c.y() + R));
-        p.drawLine(QPointF(c.x() - R, c.y() + R), QPointF(c.x() + R, c.y() - R));
+        QPen pen = p.pen();
+        pen.setWidthF(1.4);
+        p.setPen(pen);
+        QPointF m(c.x() + 0.5, c.y() + 0.5);
+        p.drawLine(m + QPointF(-R, -R), m + QPointF(R, R));
+        p.drawLine(m + QPointF(-R, R), m + QPointF(R, -R));
         break;
+    }
     }
 }
 

@@ -2,7 +2,8 @@
 // The editor's one way to the desktop host: the levels folder, texture packs, the window and
 // the self-update. Members that return a value run at once on the GUI thread. Members that take
 // a context and an Answer run in the background and answer exactly once, on the GUI thread, in
-// a later turn of the event loop; the answer is dropped when the context is destroyed first.
+// a later turn of the event loop; the answer is dropped when the context (never null) is
+// destroyed first.
 // Failures carry one finished sentence that the editor shows inside its own message.
 #include "cubrik/Result.h"
 #include "cubrik/app/Answer.h"
