@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "cubrik/builder/Numbers.h"
-#include "cubrik/builder/SpanGrid.h"
+#include "cubrik/builder/SpanTree.h"
 
 namespace cubrik {
 
@@ -43,12 +43,12 @@ void addSolidFaceCuts(const Pieces& pieces, const SolidParts& parts, CutSets& cu
     std::vector<Span> boxes;
     boxes.reserve(parts.size());
     for (const SolidPart& s : parts) boxes.push_back(s.box);
-    const SpanGrid grid(std::move(boxes));
+    const SpanTree tree(std::move(boxes));
     std::vector<int> near;
     for (std::size_t p = 0; p < pieces.size(); ++p) {
-        grid.near(pieces[p].box, near);
+        tree.near(pieces[p].box, near);
         for (int n : near) {
-            const Span& solid = grid.box(n);
+            const Span& solid = tree.box(n);
             auto t = faceTouch(pieces[p].box, solid);
             if (!t) continue;
             for (int m = 0; m < 3; ++m) {

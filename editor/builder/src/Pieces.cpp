@@ -1,9 +1,15 @@
 #include "cubrik/builder/Pieces.h"
 
-#include "cubrik/builder/SpanGrid.h"
+#include <algorithm>
+
+#include "cubrik/builder/SpanTree.h"
 
 namespace cubrik {
 namespace {
+
+// Up to this many earlier pieces against a room are taken out one by one; past it, a tree of
+// them finds the ones that matter.
+constexpr std::size_t FEW = 16;
 
 // The rooms that make space, walled ones first: a walled room keeps its space where it runs
 // through other rooms. Each is given by its place in drawing order.
@@ -19,18 +25,32 @@ std::vector<int> spaceOrder(const Blockout& b) {
     return order;
 }
 
-SpanGrid gridOfRooms(const Blockout& b, const std::vector<int>& order) {
+SpanTree treeOfRooms(const Blockout& b, const std::vector<int>& order) {
     std::vector<Span> boxes;
     boxes.reserve(order.size());
     for (int i : order) boxes.push_back(span(*b.rooms[static_cast<std::size_t>(i)]));
-    return SpanGrid(std::move(boxes));
+    return SpanTree(std::move(boxes));
 }
 
-SpanGrid gridOfParts(const SolidParts& parts) {
+SpanTree treeOfParts(const SolidParts& parts) {
     std::vector<Span> boxes;
     boxes.reserve(parts.size());
     for (const SolidPart& p : parts) boxes.push_back(p.box);
-    return SpanGrid(std::move(boxes));
+    return SpanTree(std::move(boxes));
+}
+
+// The pieces already made that overlap whole, in piece order. Each room's pieces are listed
+// together, so going through the earlier rooms near it in order gives them in order.
+std::vector<Span> earlierPieces(const Pieces& pieces, const std::vector<std::size_t>& firstPiece,
+                                const std::vector<int>& rooms, std::size_t before,
+                                const Span& whole) {
+    std::vector<Span> out;
+    for (int q : rooms) {
+        if (static_cast<std::size_t>(q) >= before) break;
+        for (std::size_t i = firstPiece[q]; i < firstPiece[q + 1]; ++i)
+            if (overlaps(pieces[i].box, whole)) out.push_back(pieces[i].box);
+    }
+    return out;
 }
 
 }  // namespace
@@ -39,8 +59,8 @@ SpanGrid gridOfParts(const SolidParts& parts) {
 // changes nothing; so taking just the nearby ones, in the same order, gives the same pieces.
 Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
     const std::vector<int> order = spaceOrder(b);
-    const SpanGrid rooms = gridOfRooms(b, order);
-    const SpanGrid solids = gridOfParts(parts);
+    const SpanTree rooms = treeOfRooms(b, order);
+    const SpanTree solids = treeOfParts(parts);
     std::vector<std::size_t> firstPiece(order.size() + 1, 0);  // pieces of order[p] start here
     Pieces pieces;
     std::vector<int> near;
@@ -48,18 +68,16 @@ Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
     for (std::size_t p = 0; p < order.size(); ++p) {
         const Span whole = rooms.box(static_cast<int>(p));
         left.assign(1, whole);
-        solids.near(whole, near);
-        for (int n : near) {
-            const SolidPart& part = parts[static_cast<std::size_t>(n)];
-            if (part.at > order[p]) subtractFrom(left, part.box);
-        }
-        // Pieces of each room are listed together, so rooms in order give pieces in order.
+        // Solid parts come by solid in drawing order: those drawn after the room are a tail.
+        auto drawnAfter = std::partition_point(
+            parts.begin(), parts.end(), [&](const SolidPart& s) { return s.at <= order[p]; });
+        subtractAll(left, solids, static_cast<int>(drawnAfter - parts.begin()) - 1);
         rooms.near(whole, near);
-        for (int q : near) {
-            if (static_cast<std::size_t>(q) >= p) break;
-            if (!overlaps(rooms.box(q), whole)) continue;
-            for (std::size_t i = firstPiece[q]; i < firstPiece[q + 1] && !left.empty(); ++i)
-                subtractFrom(left, pieces[i].box);
+        std::vector<Span> earlier = earlierPieces(pieces, firstPiece, near, p, whole);
+        if (earlier.size() <= FEW) {
+            for (const Span& e : earlier) subtractFrom(left, e);
+        } else {
+            subtractAll(left, SpanTree(std::move(earlier)), -1);
         }
         const RoomRef& room = b.rooms[static_cast<std::size_t>(order[p])];
         for (const Span& s : left) pieces.push_back({s, room});
