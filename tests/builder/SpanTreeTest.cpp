@@ -75,16 +75,22 @@ TEST(SpanTree, SameAsLookingAtEveryBox) {
             SCOPED_TRACE("round " + std::to_string(round) + ", query " + std::to_string(n));
             const Span q = randomBox();
             const int after = pick(-1, static_cast<int>(boxes.size()));
-            std::vector<int> near;
+            const int from = pick(0, static_cast<int>(boxes.size()));
+            const int to = pick(from, static_cast<int>(boxes.size()));
+            std::vector<int> near, nearInRange;
             int first = -1;
-            for (std::size_t i = 0; i < boxes.size(); ++i) {
-                const Span& b = boxes[i];
+            for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+                const Span& b = boxes[static_cast<std::size_t>(i)];
                 bool meets = true;
                 for (int k = 0; k < 3; ++k) meets = meets && b.lo[k] <= q.hi[k] && q.lo[k] <= b.hi[k];
-                if (meets) near.push_back(static_cast<int>(i));
-                if (first < 0 && static_cast<int>(i) > after && overlaps(b, q)) first = static_cast<int>(i);
+                if (meets) near.push_back(i);
+                if (meets && i >= from && i < to) nearInRange.push_back(i);
+                if (first < 0 && i > after && overlaps(b, q)) first = i;
             }
             ASSERT_EQ(nearOf(tree, q), near);
+            std::vector<int> got;
+            tree.near(q, got, from, to);
+            ASSERT_EQ(got, nearInRange);
             ASSERT_EQ(tree.firstOverlap(q, after), first);
 
             std::vector<Span> one = {q}, each = {q};

@@ -34,9 +34,8 @@ Contacts contactsOf(const Pieces& pieces) {
     Contacts contacts;
     std::vector<int> near;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        tree.near(pieces[i].box, near);
+        tree.near(pieces[i].box, near, static_cast<int>(i) + 1);
         for (int j : near) {
-            if (static_cast<std::size_t>(j) <= i) continue;
             if (auto t = faceTouch(pieces[i].box, pieces[static_cast<std::size_t>(j)].box))
                 contacts.push_back({static_cast<int>(i), j, *t});
         }

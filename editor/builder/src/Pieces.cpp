@@ -1,6 +1,7 @@
 #include "cubrik/builder/Pieces.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "cubrik/builder/SpanTree.h"
 
@@ -39,19 +40,55 @@ SpanTree treeOfParts(const SolidParts& parts) {
     return SpanTree(std::move(boxes));
 }
 
-// The pieces already made that overlap whole, in piece order. Each room's pieces are listed
-// together, so going through the earlier rooms near it in order gives them in order.
-std::vector<Span> earlierPieces(const Pieces& pieces, const std::vector<std::size_t>& firstPiece,
-                                const std::vector<int>& rooms, std::size_t before,
-                                const Span& whole) {
-    std::vector<Span> out;
-    for (int q : rooms) {
-        if (static_cast<std::size_t>(q) >= before) break;
-        for (std::size_t i = firstPiece[q]; i < firstPiece[q + 1]; ++i)
-            if (overlaps(pieces[i].box, whole)) out.push_back(pieces[i].box);
+// The pieces made so far, room by room. A room with many pieces gets a tree of them once a
+// later room needs them, so that the later rooms find the few they overlap quickly.
+class PiecesSoFar {
+public:
+    explicit PiecesSoFar(std::size_t rooms) : first_(rooms + 1, 0) { trees_.resize(rooms); }
+
+    void add(std::size_t room, const std::vector<Span>& boxes, const RoomRef& ref) {
+        for (const Span& s : boxes) pieces_.push_back({s, ref});
+        first_[room + 1] = pieces_.size();
     }
-    return out;
-}
+
+    // The pieces of the given rooms (ascending) that overlap whole, in piece order: each
+    // room's pieces are listed together, so the rooms in order give them in order.
+    std::vector<Span> overlapping(const std::vector<int>& rooms, const Span& whole) {
+        std::vector<Span> out;
+        for (int q : rooms) {
+            const std::size_t first = first_[q], count = first_[q + 1] - first;
+            if (count <= FEW) {
+                for (std::size_t i = first; i < first + count; ++i)
+                    if (overlaps(pieces_[i].box, whole)) out.push_back(pieces_[i].box);
+                continue;
+            }
+            treeOf(q).near(whole, near_);
+            for (int i : near_) {
+                const Span& box = pieces_[first + static_cast<std::size_t>(i)].box;
+                if (overlaps(box, whole)) out.push_back(box);
+            }
+        }
+        return out;
+    }
+
+    Pieces take() { return std::move(pieces_); }
+
+private:
+    const SpanTree& treeOf(int room) {
+        auto& tree = trees_[static_cast<std::size_t>(room)];
+        if (!tree) {
+            std::vector<Span> boxes;
+            for (std::size_t i = first_[room]; i < first_[room + 1]; ++i) boxes.push_back(pieces_[i].box);
+            tree = std::make_unique<SpanTree>(std::move(boxes));
+        }
+        return *tree;
+    }
+
+    Pieces pieces_;
+    std::vector<std::size_t> first_;  // room p's pieces are pieces_[first_[p], first_[p + 1])
+    std::vector<std::unique_ptr<SpanTree>> trees_;
+    std::vector<int> near_;
+};
 
 }  // namespace
 
@@ -61,8 +98,7 @@ Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
     const std::vector<int> order = spaceOrder(b);
     const SpanTree rooms = treeOfRooms(b, order);
     const SpanTree solids = treeOfParts(parts);
-    std::vector<std::size_t> firstPiece(order.size() + 1, 0);  // pieces of order[p] start here
-    Pieces pieces;
+    PiecesSoFar made(order.size());
     std::vector<int> near;
     std::vector<Span> left;
     for (std::size_t p = 0; p < order.size(); ++p) {
@@ -72,18 +108,16 @@ Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
         auto drawnAfter = std::partition_point(
             parts.begin(), parts.end(), [&](const SolidPart& s) { return s.at <= order[p]; });
         subtractAll(left, solids, static_cast<int>(drawnAfter - parts.begin()) - 1);
-        rooms.near(whole, near);
-        std::vector<Span> earlier = earlierPieces(pieces, firstPiece, near, p, whole);
+        rooms.near(whole, near, 0, static_cast<int>(p));
+        std::vector<Span> earlier = made.overlapping(near, whole);
         if (earlier.size() <= FEW) {
             for (const Span& e : earlier) subtractFrom(left, e);
         } else {
             subtractAll(left, SpanTree(std::move(earlier)), -1);
         }
-        const RoomRef& room = b.rooms[static_cast<std::size_t>(order[p])];
-        for (const Span& s : left) pieces.push_back({s, room});
-        firstPiece[p + 1] = pieces.size();
+        made.add(p, left, b.rooms[static_cast<std::size_t>(order[p])]);
     }
-    return pieces;
+    return made.take();
 }
 
 }  // namespace cubrik

@@ -81,21 +81,27 @@ void SpanTree::build(int node, int begin, int end) {
     nodes_[node] = n;
 }
 
-void SpanTree::near(const Span& q, std::vector<int>& out) const {
+void SpanTree::near(const Span& q, std::vector<int>& out, int from, int to) const {
     out.clear();
-    if (nodes_.empty() || !meets(nodes_[0].bounds, q)) return;
+    if (nodes_.empty()) return;
+    auto wanted = [&](const Node& n) {
+        return n.maxId >= from && n.minId < to && meets(n.bounds, q);
+    };
+    if (!wanted(nodes_[0])) return;
     std::array<int, DEEPEST> stack;
     int top = 0;
     stack[top++] = 0;
     while (top > 0) {
         const Node& n = nodes_[static_cast<std::size_t>(stack[--top])];
         if (n.count > 0) {
-            for (int i = n.first; i < n.first + n.count; ++i)
-                if (meets(box(ids_[i]), q)) out.push_back(ids_[i]);
+            for (int i = n.first; i < n.first + n.count; ++i) {
+                const int id = ids_[i];
+                if (id >= from && id < to && meets(box(id), q)) out.push_back(id);
+            }
             continue;
         }
         for (int c = n.first; c < n.first + 2; ++c)
-            if (meets(nodes_[static_cast<std::size_t>(c)].bounds, q)) stack[top++] = c;
+            if (wanted(nodes_[static_cast<std::size_t>(c)])) stack[top++] = c;
     }
     std::sort(out.begin(), out.end());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A fixed set of boxes in a bounding-box tree, so that the boxes near a box, or the first in
 // order that overlaps it, are found without looking at every box.
+#include <limits>
 #include <vector>
 
 #include "cubrik/builder/Span.h"
@@ -12,9 +13,11 @@ public:
     // Indexes boxes by their place in the list.
     explicit SpanTree(std::vector<Span> boxes);
 
-    // Into out (cleared first), ascending, the ids of the boxes whose closed box meets q's
-    // closed box: every box that overlaps q or touches it on a face, an edge or a corner.
-    void near(const Span& q, std::vector<int>& out) const;
+    // Into out (cleared first), ascending, the ids from `from` up to (not including) `to` of
+    // the boxes whose closed box meets q's closed box: every box that overlaps q or touches it
+    // on a face, an edge or a corner.
+    void near(const Span& q, std::vector<int>& out, int from = 0,
+              int to = std::numeric_limits<int>::max()) const;
 
     // The lowest id above after whose box overlaps q (shares volume with it); -1 if none.
     int firstOverlap(const Span& q, int after) const;
