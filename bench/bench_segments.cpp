@@ -68,8 +68,18 @@ BlockoutRef gridBlockout(int count) {
     return b;
 }
 
-void BM_buildSegments(benchmark::State& state) {
-    const BlockoutRef b = gridBlockout(static_cast<int>(state.range(0)));
+// The same grid, all of it carved out of one block of rock drawn first: the rock's parts are
+// cut by every room, into thousands of long slabs.
+BlockoutRef inRock(const BlockoutRef& grid) {
+    auto b = std::make_shared<Blockout>(*grid);
+    Room rock = box(-10, -10, -10, 8000, 200, 8000);
+    rock.id = rock.name = "rock";
+    rock.solid = true;
+    b->rooms.insert(b->rooms.begin(), std::make_shared<const Room>(std::move(rock)));
+    return b;
+}
+
+void buildEach(benchmark::State& state, const BlockoutRef& b) {
     Segments segs;
     for (auto _ : state) {
         // A new state each time, so that the solid parts are worked out again too; the last
@@ -84,7 +94,16 @@ void BM_buildSegments(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(segs.size());
     state.SetComplexityN(state.range(0));
 }
+
+void BM_buildSegments(benchmark::State& state) {
+    buildEach(state, gridBlockout(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_buildSegments)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_buildSegmentsInRock(benchmark::State& state) {
+    buildEach(state, inRock(gridBlockout(static_cast<int>(state.range(0)))));
+}
+BENCHMARK(BM_buildSegmentsInRock)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace cubrik

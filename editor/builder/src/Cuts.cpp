@@ -8,9 +8,18 @@
 
 namespace cubrik {
 
-CutSets::CutSets(const Pieces& pieces) : cuts_(pieces.size()) {
-    for (std::size_t p = 0; p < pieces.size(); ++p)
-        for (int k = 0; k < 3; ++k) cuts_[p][k] = {pieces[p].box.lo[k], pieces[p].box.hi[k]};
+CutSets::CutSets(const Pieces& pieces) {
+    cuts_.reserve(pieces.size());
+    for (const Piece& p : pieces) {
+        auto& sets = cuts_.emplace_back(std::array<std::pmr::vector<double>, 3>{
+            std::pmr::vector<double>(&pool_), std::pmr::vector<double>(&pool_),
+            std::pmr::vector<double>(&pool_)});
+        for (int k = 0; k < 3; ++k) {
+            sets[k].reserve(4);
+            sets[k].push_back(p.box.lo[k]);
+            sets[k].push_back(p.box.hi[k]);
+        }
+    }
 }
 
 bool CutSets::add(int piece, int k, double c) {

@@ -34,7 +34,7 @@ SpanTree::SpanTree(std::vector<Span> boxes) : boxes_(std::move(boxes)) {
         ids_[i] = static_cast<int>(i);
         for (int k = 0; k < 3; ++k) middles_[i][k] = boxes_[i].lo[k] + boxes_[i].hi[k];
     }
-    nodes_.reserve(2 * boxes_.size() / LEAF + 2);
+    nodes_.reserve(2 * boxes_.size());
     nodes_.emplace_back();
     build(0, 0, static_cast<int>(ids_.size()));
     middles_ = {};
@@ -57,7 +57,7 @@ void SpanTree::build(int node, int begin, int end) {
         nodes_[node] = n;
         return;
     }
-    V3 lo = middles_[ids_[begin]], hi = lo;
+    std::array<double, 3> lo = middles_[ids_[begin]], hi = lo;
     for (int i = begin + 1; i < end; ++i)
         for (int k = 0; k < 3; ++k) {
             lo[k] = std::min(lo[k], middles_[ids_[i]][k]);

@@ -1,6 +1,7 @@
 #pragma once
 // A fixed set of boxes in a bounding-box tree, so that the boxes near a box, or the first in
 // order that overlaps it, are found without looking at every box.
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -37,7 +38,7 @@ private:
     std::vector<Span> boxes_;
     std::vector<Node> nodes_;
     std::vector<int> ids_;
-    std::vector<V3> middles_;  // while building: each box's middle, doubled
+    std::vector<std::array<double, 3>> middles_;  // while building: each box's middle, doubled
 };
 
 // What subtractFrom leaves of boxes after taking out, one after another in id order, every
