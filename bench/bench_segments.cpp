@@ -98,7 +98,8 @@ void buildEach(benchmark::State& state, const BlockoutRef& b) {
 void BM_buildSegments(benchmark::State& state) {
     buildEach(state, gridBlockout(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_buildSegments)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_buildSegments)
+    ->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_buildSegmentsInRock(benchmark::State& state) {
     buildEach(state, inRock(gridBlockout(static_cast<int>(state.range(0)))));

@@ -65,7 +65,8 @@ TEST(SpanTree, SameAsLookingAtEveryBox) {
     auto randomBox = [&] {
         double x = 5 * pick(-100, 100), y = 5 * pick(-100, 100), z = 5 * pick(-100, 100);
         int most = pick(0, 20) == 0 ? 3000 : 40;
-        return box(x, y, z, x + 5 * pick(1, most / 5), y + 5 * pick(1, 8), z + 5 * pick(1, most / 5));
+        return box(x, y, z, x + 5 * pick(1, most / 5), y + 5 * pick(1, 8),
+                   z + 5 * pick(1, most / 5));
     };
     for (int round = 0; round < 20; ++round) {
         std::vector<Span> boxes(static_cast<std::size_t>(pick(1, 400)));
@@ -82,7 +83,8 @@ TEST(SpanTree, SameAsLookingAtEveryBox) {
             for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
                 const Span& b = boxes[static_cast<std::size_t>(i)];
                 bool meets = true;
-                for (int k = 0; k < 3; ++k) meets = meets && b.lo[k] <= q.hi[k] && q.lo[k] <= b.hi[k];
+                for (int k = 0; k < 3; ++k)
+                    meets = meets && b.lo[k] <= q.hi[k] && q.lo[k] <= b.hi[k];
                 if (meets) near.push_back(i);
                 if (meets && i >= from && i < to) nearInRange.push_back(i);
                 if (first < 0 && i > after && overlaps(b, q)) first = i;
@@ -95,7 +97,8 @@ TEST(SpanTree, SameAsLookingAtEveryBox) {
 
             std::vector<Span> one = {q}, each = {q};
             subtractAll(one, tree, after);
-            for (int i = after + 1; i < static_cast<int>(boxes.size()); ++i) subtractFrom(each, boxes[static_cast<std::size_t>(i)]);
+            for (std::size_t i = static_cast<std::size_t>(after + 1); i < boxes.size(); ++i)
+                subtractFrom(each, boxes[i]);
             ASSERT_EQ(one, each);
         }
     }

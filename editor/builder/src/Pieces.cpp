@@ -78,7 +78,8 @@ private:
         auto& tree = trees_[static_cast<std::size_t>(room)];
         if (!tree) {
             std::vector<Span> boxes;
-            for (std::size_t i = first_[room]; i < first_[room + 1]; ++i) boxes.push_back(pieces_[i].box);
+            for (std::size_t i = first_[room]; i < first_[room + 1]; ++i)
+                boxes.push_back(pieces_[i].box);
             tree = std::make_unique<SpanTree>(std::move(boxes));
         }
         return *tree;

@@ -34,10 +34,10 @@ SolidParts buildSolidParts(const Blockout& b) {
     for (std::size_t s = 0; s < b.rooms.size(); ++s) {
         const RoomRef& solid = b.rooms[s];
         if (!solid->solid || !real(*solid) || turned(*solid)) continue;
-        // The spaces drawn after the solid are those past the ones drawn before it.
-        const auto before = std::lower_bound(spaces.at.begin(), spaces.at.end(), static_cast<int>(s));
+        // Spaces are listed in drawing order: those drawn after the solid are a tail.
+        const auto drawnAfter = std::upper_bound(spaces.at.begin(), spaces.at.end(), int(s));
         left.assign(1, span(*solid));
-        subtractAll(left, spaces.tree, static_cast<int>(before - spaces.at.begin()) - 1);
+        subtractAll(left, spaces.tree, static_cast<int>(drawnAfter - spaces.at.begin()) - 1);
         for (const Span& box : left) parts.push_back({box, solid, static_cast<int>(s)});
     }
     return parts;
