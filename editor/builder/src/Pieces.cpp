@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "cubrik/builder/SpanTree.h"
 
@@ -98,7 +99,7 @@ private:
 Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
     const std::vector<int> order = spaceOrder(b);
     const SpanTree rooms = treeOfRooms(b, order);
-    const SpanTree solids = treeOfParts(parts);
+    std::optional<SpanTree> solids;  // made when first needed
     PiecesSoFar made(order.size());
     std::vector<int> near;
     std::vector<Span> left;
@@ -108,7 +109,10 @@ Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
         // Solid parts come by solid in drawing order: those drawn after the room are a tail.
         auto drawnAfter = std::partition_point(
             parts.begin(), parts.end(), [&](const SolidPart& s) { return s.at <= order[p]; });
-        subtractAll(left, solids, static_cast<int>(drawnAfter - parts.begin()) - 1);
+        if (drawnAfter != parts.end()) {
+            if (!solids) solids = treeOfParts(parts);
+            subtractAll(left, *solids, static_cast<int>(drawnAfter - parts.begin()) - 1);
+        }
         rooms.near(whole, near, 0, static_cast<int>(p));
         std::vector<Span> earlier = made.overlapping(near, whole);
         if (earlier.size() <= FEW) {
