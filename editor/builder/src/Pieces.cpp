@@ -113,12 +113,14 @@ Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
             if (!solids) solids = treeOfParts(parts);
             subtractAll(left, *solids, static_cast<int>(drawnAfter - parts.begin()) - 1);
         }
-        rooms.near(whole, near, 0, static_cast<int>(p));
-        std::vector<Span> earlier = made.overlapping(near, whole);
-        if (earlier.size() <= FEW) {
-            for (const Span& e : earlier) subtractFrom(left, e);
-        } else {
-            subtractAll(left, SpanTree(std::move(earlier)), -1);
+        if (!left.empty()) {
+            rooms.near(whole, near, 0, static_cast<int>(p));
+            std::vector<Span> earlier = made.overlapping(near, whole);
+            if (earlier.size() <= FEW) {
+                for (const Span& e : earlier) subtractFrom(left, e);
+            } else {
+                subtractAll(left, SpanTree(std::move(earlier)), -1);
+            }
         }
         made.add(p, left, b.rooms[static_cast<std::size_t>(order[p])]);
     }
