@@ -294,6 +294,18 @@ TEST(SegmentsCache, EntriesGoWithTheirState) {
     EXPECT_TRUE(parts.expired());
 }
 
+TEST(SegmentsCache, NewStateWhereADeadOneWasIsBuiltAfresh) {
+    // Made apart from its count, a state's memory goes as soon as the state does, and the
+    // allocator usually hands that very place to the next state of the same size.
+    auto apart = [](const BlockoutRef& b) { return BlockoutRef(new Blockout(*b)); };
+    auto first = apart(blockout({A}));
+    segmentsOf(first);
+    first.reset();
+    auto second = apart(blockout({B}));
+    EXPECT_EQ(listOf(second, *segmentsOf(second)),
+              std::vector<Seg>{seg(40, 10, 10, 80, 30, 30, 0)});
+}
+
 TEST(SegmentsCache, EachThreadHasItsOwn) {
     auto b = blockout({A, B});
     SegmentsRef here = segmentsOf(b);
