@@ -1,0 +1,99 @@
+#pragma once
+// The editor's one way to the desktop host: the levels folder, texture packs, the window and
+// the self-update. Members that return a value run at once on the GUI thread. Members that take
+// a context and an Answer run in the background and answer exactly once, on the GUI thread, in
+// a later turn of the event loop; the answer is dropped when the context (never null) is
+// destroyed first.
+// Failures carry one finished sentence that the editor shows inside its own message.
+#include "cubrik/Result.h"
+#include "cubrik/app/Answer.h"
+#include "cubrik/app/LevelEntry.h"
+#include "cubrik/app/UpdateStatus.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QObject;
+
+namespace cubrik {
+
+class HostWindow {
+public:
+    // Tells a before-close action that it has finished (or failed; both count the same).
+    // Call it on the GUI thread; later calls do nothing.
+    using Done = std::function<void()>;
+    using BeforeCloseAction = std::function<void(Done)>;
+
+    virtual ~HostWindow() = default;
+
+    // Un-minimizes, shows and focuses the main window. The editor asks once, when drawn.
+    virtual void showMain() = 0;
+    virtual void minimize() = 0;
+    // Maximizes the window, or restores it when it is maximized.
+    virtual void toggleMaximize() = 0;
+    // Asks the window to close: the before-close actions run first (at most 4000 ms); a
+    // second request while they run closes at once.
+    virtual void close() = 0;
+    virtual bool isMaximized() const = 0;
+    // Calls `listener` after every change of the window's size or maximized state.
+    virtual Unsubscribe onResized(std::function<void()> listener) = 0;
+    // Lets the window follow the pointer until the button is released. Call it while the left
+    // button is held on the editor's title bar; failures are ignored.
+    virtual void drag() = 0;
+    // Adds an action to run before the window closes (or an update installs).
+    virtual Unsubscribe beforeClose(BeforeCloseAction action) = 0;
+    virtual void setTitle(const std::string& title) = 0;
+};
+
+class HostUpdates {
+public:
+    virtual ~HostUpdates() = default;
+
+    // The running program's version, "0.1.0".
+    virtual std::string version() const = 0;
+    // The update status as it stands; "off" when this build does not update itself.
+    virtual UpdateStatus status() = 0;
+    // Calls `listener` on the GUI thread with every new status.
+    virtual Unsubscribe onStatus(std::function<void(const UpdateStatus&)> listener) = 0;
+    // Runs a check and answers the status after it.
+    virtual void check(QObject* context, Answer<UpdateStatus> answer) = 0;
+    // Runs the before-close actions, then installs the downloaded update; on success the
+    // program ends and never answers.
+    virtual void install(QObject* context, Answer<Unit> answer) = 0;
+};
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual HostWindow& window() = 0;
+    virtual HostUpdates& updates() = 0;
+
+    // The levels folder's full path.
+    virtual Result<std::string> folder() = 0;
+    // Every level file in the folder, newest first.
+    virtual void list(QObject* context, Answer<std::vector<LevelEntry>> answer) = 0;
+    // A level file's whole text.
+    virtual void read(const std::string& file, QObject* context, Answer<std::string> answer) = 0;
+    // Replaces a level file's text in one step.
+    virtual void write(const std::string& file, const std::string& text, QObject* context,
+                       Answer<Unit> answer) = 0;
+    // A file name for the level name `name` that no file in the folder has.
+    virtual Result<std::string> freeName(const std::string& name) = 0;
+    virtual Status rename(const std::string& from, const std::string& to) = 0;
+    // Copies a level file; gives the copy's file name.
+    virtual Result<std::string> duplicate(const std::string& file) = 0;
+    // Moves a level file to the system's trash.
+    virtual Status trash(const std::string& file) = 0;
+    // Shows the file selected in the file manager, or the folder itself without a file.
+    virtual Status show(const std::optional<std::string>& file) = 0;
+    Status show() { return show(std::nullopt); }
+    // A texture pack's raw bytes, from the cache or the texture server.
+    virtual void texturePack(int version, const std::string& name, QObject* context,
+                             Answer<std::vector<std::uint8_t>> answer) = 0;
+};
+
+}  // namespace cubrik

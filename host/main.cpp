@@ -1,0 +1,59 @@
+// The desktop program: one frameless window with the editor in it.
+#include "cubrik/host/Config.h"
+#include "cubrik/host/DesktopHost.h"
+#include "cubrik/host/MainWindow.h"
+#include "cubrik/host/PlainShell.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+// The 3D views need OpenGL 3.3 core; the default format must be set before the application.
+void setOpenGlFormat() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
+    // GL views may move between windows (the fly-through); shared contexts keep their resources.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+int run(int argc, char** argv) {
+    using namespace cubrik;
+    const AppConfig& config = appConfig();
+    setOpenGlFormat();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromStdString(config.productName));
+    QApplication::setOrganizationName(QString::fromStdString(config.productName));
+    QApplication::setApplicationVersion(QString::fromStdString(config.version));
+    QGuiApplication::setDesktopFileName(QString::fromStdString(config.identifier));
+
+    MainWindow window(config.window);
+    DesktopHost host(window, config);
+    window.setContent(new PlainShell(host.window()));
+    host.setUp(SHOW_FALLBACK_MS);
+
+    int code = app.exec();
+    window.setContent(nullptr);  // the content talks to the host, which goes first
+    host.programEnded();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "error while running Cubrik: %s\n", e.what());
+    } catch (...) {
+        std::fputs("error while running Cubrik\n", stderr);
+    }
+    return 1;
+}

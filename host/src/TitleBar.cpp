@@ -1,0 +1,90 @@
+#include "cubrik/host/TitleBar.h"
+
+#include "Look.h"
+#include "WindowButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace cubrik {
+
+TitleBar::TitleBar(HostWindow& window, QWidget* parent)
+    : QWidget(parent),
+      window_(window),
+      title_(new QLabel(this)),
+      minimize_(new WindowButton(WindowButton::Glyph::Minimize, this)),
+      maximize_(new WindowButton(WindowButton::Glyph::Maximize, this)),
+      close_(new WindowButton(WindowButton::Glyph::Close, this)) {
+    setFixedHeight(HEIGHT);
+    QPalette palette = title_->palette();
+    palette.setColor(QPalette::WindowText, look::TEXT);
+    title_->setPalette(palette);
+    QFont font = title_->font();
+    font.setPixelSize(13);
+    title_->setFont(font);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 0, 1);  // the bottom line stays visible
+    row->setSpacing(0);
+    row->addWidget(title_);
+    row->addStretch(1);
+    row->addWidget(minimize_);
+    row->addWidget(maximize_);
+    row->addWidget(close_);
+
+    connect(minimize_, &QAbstractButton::clicked, this, [this] { window_.minimize(); });
+    connect(maximize_, &QAbstractButton::clicked, this, [this] { window_.toggleMaximize(); });
+    connect(close_, &QAbstractButton::clicked, this, [this] { window_.close(); });
+    stopListening_ = window_.onResized([this] { followMaximized(); });
+    followMaximized();
+}
+
+TitleBar::~TitleBar() { stopListening_(); }
+
+QString TitleBar::title() const { return title_->text(); }
+
+void TitleBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The bar shows whatever title the editor gives the window.
+    title_->setText(window()->windowTitle());
+    connect(window(), &QWidget::windowTitleChanged, title_, &QLabel::setText, Qt::UniqueConnection);
+    followMaximized();
+}
+
+void TitleBar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), look::BAR);
+    p.fillRect(0, height() - 1, width(), 1, look::LINE);
+}
+
+void TitleBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    following_ = true;
+    pressedAt_ = event->globalPosition().toPoint();
+}
+
+void TitleBar::mouseMoveEvent(QMouseEvent* event) {
+    if (!following_) return;
+    if ((event->globalPosition().toPoint() - pressedAt_).manhattanLength() < DRAG_START) return;
+    following_ = false;
+    window_.drag();
+}
+
+void TitleBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) following_ = false;
+}
+
+void TitleBar::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    following_ = false;
+    window_.toggleMaximize();
+}
+
+void TitleBar::followMaximized() {
+    static_cast<WindowButton*>(maximize_)->setGlyph(window_.isMaximized() ? WindowButton::Glyph::Restore
+                                                                          : WindowButton::Glyph::Maximize);
+}
+
+}  // namespace cubrik
