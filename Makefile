@@ -27,9 +27,11 @@ bench: build
 
 # libFuzzer targets with AddressSanitizer and UBSan: `make fuzz` builds them in build-fuzz/.
 fuzz: deps
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCUBRIK_FUZZ=ON -DCUBRIK_GUI=OFF -DCUBRIK_TESTS=OFF -DCUBRIK_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
+	@echo "Run one, e.g.: build-fuzz/fuzz/fuzz_document -dict=fuzz/document.dict CORPUS_DIR"
 
 clean:
 	rm -rf $(BUILD) build-fuzz

@@ -26,9 +26,13 @@ Segments cutUp(const Pieces& pieces, const CutSets& cuts) {
         const auto &xs = cuts.of(i, 0), &ys = cuts.of(i, 1), &zs = cuts.of(i, 2);
         for (std::size_t x = 0; x + 1 < xs.size(); ++x)
             for (std::size_t y = 0; y + 1 < ys.size(); ++y)
-                for (std::size_t z = 0; z + 1 < zs.size(); ++z)
-                    segs.emplace_back(V3{xs[x], ys[y], zs[z]},
-                                      V3{xs[x + 1], ys[y + 1], zs[z + 1]}, pieces[p].room);
+                for (std::size_t z = 0; z + 1 < zs.size(); ++z) {
+                    // Set field by field: clang 14 can't emplace an aggregate from its fields.
+                    SegmentBox& s = segs.emplace_back();
+                    s.lo = {xs[x], ys[y], zs[z]};
+                    s.hi = {xs[x + 1], ys[y + 1], zs[z + 1]};
+                    s.room = pieces[p].room;
+                }
     }
     return segs;
 }

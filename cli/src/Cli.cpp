@@ -2,20 +2,12 @@
 #include <exception>
 #include <ostream>
 
-#include "cubrik/builder/Segments.h"
-#include "cubrik/cli/Command.h"
-#include "cubrik/cli/LevelFile.h"
-#include "cubrik/cli/SegmentsJson.h"
+#include "Commands.h"
+#include "cubrik/cli/Cli.h"
 
 namespace cubrik::cli {
 
 namespace {
-
-Result<std::string> segments(const std::vector<std::string>& args) {
-    auto doc = openLevel(args[0]);
-    if (!doc) return doc.error();
-    return segmentsJson(*segmentsOf(doc->level)) + "\n";
-}
 
 bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
@@ -35,7 +27,7 @@ const std::vector<Command>& commands() {
         {"segments", "LEVEL.cubrik",
          "prints the level's segments as JSON: each one's room, lo and hi corners, and its\n"
          "corners, solid, shaped box and inner side when it has them",
-         1, segments},
+         1, segmentsCommand},
     };
     return ALL;
 }
