@@ -25,9 +25,9 @@ constexpr double SHRINK = 0.01;
 
 }  // namespace
 
-Span cageOf(const Room& r, double margin) { return around(frameOf(r), margin); }
+Span cageOf(const Room& r, double margin) { return around(boxFrameOf(r), margin); }
 
-Span reachOf(const Room& r) { return around(frameOf(r), 1); }
+Span reachOf(const Room& r) { return around(boxFrameOf(r), 1); }
 
 bool meetsTurned(const Frame& f, const Span& s) {
     V3 half = (s.hi - s.lo) / 2 - V3{SHRINK, SHRINK, SHRINK};
@@ -53,6 +53,6 @@ bool meetsTurned(const Frame& f, const Span& s) {
     return true;
 }
 
-bool meetsTurned(const Room& r, const Span& s) { return meetsTurned(frameOf(r), s); }
+bool meetsTurned(const Room& r, const Span& s) { return meetsTurned(boxFrameOf(r), s); }
 
 }  // namespace cubrik

@@ -74,13 +74,18 @@ std::vector<double> Frame::cutsAt(int k) const {
     return out;
 }
 
-Frame frameOf(const Room& r) {
+Frame boxFrameOf(const Room& r) {
     Frame f;
     f.half = {r.w / 2.0, r.h / 2.0, r.d / 2.0};
     f.c = V3{double(r.x), double(r.y), double(r.z)} + f.half;
     f.turn = turnOf(r);
-    f.shape = shapeOf(r);
     matchAxes(f);
+    return f;
+}
+
+Frame frameOf(const Room& r) {
+    Frame f = boxFrameOf(r);
+    f.shape = shapeOf(r);
     return f;
 }
 

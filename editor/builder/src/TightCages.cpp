@@ -80,7 +80,7 @@ Span grow(const Span& base, double limit, const FreeTest& free) {
 }  // namespace
 
 std::optional<Span> throughWalls(const Room& r, const BlockedParts& blocked) {
-    Frame f = frameOf(r);
+    Frame f = boxFrameOf(r);
     const Span reach = reachOf(r);
     Span base = reach;
     for (int round = 0; round < MOST_ROUNDS; ++round) {

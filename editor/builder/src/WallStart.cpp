@@ -77,12 +77,11 @@ V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const Wall& 
 
 // The point on the wall deepest in the solid, moving only along the free axes (those with no
 // walls), searched on a grid that narrows round the best so far.
-V3 deepestOnWall(const ShapeDepth& depth, V3 start, const std::vector<int>& free,
-                 const Span& cage) {
+// a and b are the free axes, -1 for none.
+V3 deepestOnWall(const ShapeDepth& depth, V3 start, int a, int b, const Span& cage) {
     V3 best = start;
     double least = depth(best);
     V3 lo = cage.lo, hi = cage.hi;
-    const int a = free.empty() ? -1 : free[0], b = free.size() > 1 ? free[1] : -1;
     for (int pass = 0; pass < LINE_PASSES; ++pass) {
         V3 step = (hi - lo) / LINE_STEPS;
         V3 from = best;
@@ -94,7 +93,8 @@ V3 deepestOnWall(const ShapeDepth& depth, V3 start, const std::vector<int>& free
                 double d = depth(p);
                 if (d < least) least = d, best = p;
             }
-        for (int k : free) {
+        for (int k : {a, b}) {
+            if (k < 0) continue;
             lo[k] = std::max(cage.lo[k], best[k] - step[k]);
             hi[k] = std::min(cage.hi[k], best[k] + step[k]);
         }
@@ -123,7 +123,7 @@ WallStart wallStart(const Span& cage, const Room& r) {
     if (both == 1) s.lineAxis = static_cast<int>(std::find(perAxis.begin(), perAxis.end(), 2) - perAxis.begin());
     s.stuck = both > 1;
 
-    Frame f = frameOf(r);
+    Frame f = boxFrameOf(r);
     const std::array<V3, 8> corners = f.corners();
     s.o = f.c;
     for (const Wall& w : s.walls)
@@ -131,15 +131,15 @@ WallStart wallStart(const Span& cage, const Room& r) {
     if (s.walls.size() == 1) s.o = singleWallStart(r, corners, s.walls[0], s.o);
 
     if (s.lineAxis >= 0) {
-        std::vector<int> free;
-        for (int k = 0; k < 3; ++k)
-            if (perAxis[k] == 0) free.push_back(k);
+        std::array<int, 2> free{-1, -1};
+        for (int k = 0, n = 0; k < 3; ++k)
+            if (perAxis[k] == 0) free[n++] = k;
         ShapeDepth depth = shapeDepth(r);
         std::array<V3, 2> ends;
         for (int e = 0; e < 2; ++e) {
             V3 start = s.o;
             start[s.lineAxis] = e == 0 ? cage.lo[s.lineAxis] : cage.hi[s.lineAxis];
-            ends[e] = deepestOnWall(depth, start, free, cage);
+            ends[e] = deepestOnWall(depth, start, free[0], free[1], cage);
         }
         s.ends = ends;
     }

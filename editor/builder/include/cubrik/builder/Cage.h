@@ -13,7 +13,7 @@ Span cageOf(const Room& r, double margin);
 Span reachOf(const Room& r);
 
 // Whether the turned solid's box and the span share volume, more than touching (the span is
-// taken 0.01 smaller each way).
+// taken 0.01 smaller each way). Testing many spans, make the frame once.
 bool meetsTurned(const Frame& f, const Span& s);
 bool meetsTurned(const Room& r, const Span& s);
 

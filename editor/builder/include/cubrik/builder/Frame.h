@@ -36,5 +36,7 @@ struct Frame {
 };
 
 Frame frameOf(const Room& r);
+// The frame without the shape: all that corners, cages and overlaps need, and cheaper to make.
+Frame boxFrameOf(const Room& r);
 
 }  // namespace cubrik
