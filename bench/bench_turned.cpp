@@ -30,7 +30,8 @@ struct Space {
     std::vector<Span> pieces;
     Space() {
         pieces.push_back({{0, 0, 0}, {100, 60, 100}});
-        for (int i = 0; i < 6; ++i) subtractFrom(pieces, {{90.0 - 10 * i, 50, 90}, {100.0 - 10 * i, 60, 100}});
+        for (int i = 0; i < 6; ++i)
+            subtractFrom(pieces, {{90.0 - 10 * i, 50, 90}, {100.0 - 10 * i, 60, 100}});
     }
     std::vector<Span> blocked(const Span& box) const {
         std::vector<Span> left{box};
@@ -72,7 +73,10 @@ void BM_WallStart(benchmark::State& state) {
     const Span cage{{14, 0, 14}, {86, 36, 86}};
     for (auto _ : state) benchmark::DoNotOptimize(wallStart(cage, r).o);
 }
-BENCHMARK(BM_WallStart)->Arg(int(Shape::Box))->Arg(int(Shape::Sphere))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallStart)
+    ->Arg(int(Shape::Box))
+    ->Arg(int(Shape::Sphere))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WallStartLine(benchmark::State& state) {
     Room r = solid(40, -20, 40, static_cast<Shape>(state.range(0)));
@@ -80,7 +84,10 @@ void BM_WallStartLine(benchmark::State& state) {
     const Span cage{{14, 0, 14}, {86, 60, 86}};
     for (auto _ : state) benchmark::DoNotOptimize(wallStart(cage, r).ends);
 }
-BENCHMARK(BM_WallStartLine)->Arg(int(Shape::Box))->Arg(int(Shape::Cylinder))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WallStartLine)
+    ->Arg(int(Shape::Box))
+    ->Arg(int(Shape::Cylinder))
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_FrameAt(benchmark::State& state) {
     Frame f = frameOf(solid(40, 20, 40, static_cast<Shape>(state.range(0))));
@@ -95,8 +102,8 @@ BENCHMARK(BM_FrameAt)->Arg(int(Shape::Box))->Arg(int(Shape::Sphere))->Arg(int(Sh
 
 void BM_EvenCuts(benchmark::State& state) {
     const Span cage{{14, 0, 14}, {86, 41, 86}};
-    const AxisCuts snaps{std::vector<double>{14, 30, 50, 86, 40, 60}, std::vector<double>{0, 41, 0, 20},
-                         std::vector<double>{14, 86, 40, 60}};
+    const AxisCuts snaps{std::vector<double>{14, 30, 50, 86, 40, 60},
+                         std::vector<double>{0, 41, 0, 20}, std::vector<double>{14, 86, 40, 60}};
     for (auto _ : state) benchmark::DoNotOptimize(evenCuts(cage, 3, snaps));
 }
 BENCHMARK(BM_EvenCuts);

@@ -1,10 +1,9 @@
-#include "cubrik/builder/CageCuts.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "RoomMaker.h"
+#include "cubrik/builder/CageCuts.h"
 #include "cubrik/builder/Numbers.h"
 
 namespace cubrik {

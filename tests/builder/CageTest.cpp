@@ -1,9 +1,8 @@
-#include "cubrik/builder/Cage.h"
-
 #include <gtest/gtest.h>
 
 #include "Printers.h"
 #include "RoomMaker.h"
+#include "cubrik/builder/Cage.h"
 
 namespace cubrik {
 namespace {

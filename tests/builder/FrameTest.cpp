@@ -1,11 +1,10 @@
-#include "cubrik/builder/Frame.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "Printers.h"
 #include "RoomMaker.h"
+#include "cubrik/builder/Frame.h"
 #include "cubrik/builder/Numbers.h"
 
 namespace cubrik {
@@ -16,7 +15,9 @@ void expectNear(V3 got, V3 want, double tol = 1e-9) {
 }
 
 // 40 across, 20 up, 10 deep, so every own axis has its own length.
-Room quarterTurned(Shape shape = Shape::Box) { return test::solidAt(shape, 40, 20, 10, {0, 90, 0}); }
+Room quarterTurned(Shape shape = Shape::Box) {
+    return test::solidAt(shape, 40, 20, 10, {0, 90, 0});
+}
 
 TEST(Frame, QuarterTurnMatchesLevelXToOwnZBackwards) {
     Frame f = frameOf(quarterTurned());
@@ -63,7 +64,8 @@ TEST(Frame, CornersLocalAndAtAgree) {
         SCOPED_TRACE(n);
         V3 t{double(n & 1), double(n >> 1 & 1), double(n >> 2 & 1)};
         expectNear(f.at(t), corners[n]);
-        expectNear(f.local(corners[n]), {(n & 1 ? 5.0 : -5.0), (n & 2 ? 10.0 : -10.0), (n & 4 ? 20.0 : -20.0)});
+        expectNear(f.local(corners[n]),
+                   {(n & 1 ? 5.0 : -5.0), (n & 2 ? 10.0 : -10.0), (n & 4 ? 20.0 : -20.0)});
     }
     expectNear(f.at({0.5, 0.5, 0.5}), f.c);
 }

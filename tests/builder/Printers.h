@@ -8,7 +8,9 @@
 
 namespace cubrik {
 
-inline void PrintTo(const V3& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ", " << p.z << ")"; }
+inline void PrintTo(const V3& p, std::ostream* os) {
+    *os << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+}
 
 inline void PrintTo(const Span& s, std::ostream* os) {
     PrintTo(s.lo, os);

@@ -1,10 +1,9 @@
-#include "cubrik/builder/TightCages.h"
-
 #include <gtest/gtest.h>
 
 #include "Printers.h"
 #include "RoomMaker.h"
 #include "cubrik/builder/Cage.h"
+#include "cubrik/builder/TightCages.h"
 
 namespace cubrik {
 namespace {
@@ -69,8 +68,10 @@ TEST(TightCages, CutBackAtTheFloorThenGrownSnugAllTheWayAndSmall) {
 
 TEST(TightCages, ASphereTriesMorePiecesFirst) {
     Space space{{ROOM}};
-    auto cages = tightCages(turned45At(40, 0, 40, Shape::Sphere), space.freeTest(), space.blockedTest());
-    EXPECT_EQ(cages, withPer({{{14, 0, 14}, {86, 41, 86}}, ROOM, {{24, 0, 24}, {76, 31, 76}}}, {4, 3, 2}));
+    auto cages =
+        tightCages(turned45At(40, 0, 40, Shape::Sphere), space.freeTest(), space.blockedTest());
+    EXPECT_EQ(cages,
+              withPer({{{14, 0, 14}, {86, 41, 86}}, ROOM, {{24, 0, 24}, {76, 31, 76}}}, {4, 3, 2}));
 }
 
 TEST(TightCages, NoneThroughAThinWallIntoSpaceBeyond) {
@@ -87,7 +88,8 @@ TEST(TightCages, NoneThroughAThinWallIntoSpaceBeyond) {
 TEST(TightCages, CutsBackOneWallAtATime) {
     // Through the floor and, at a corner, a wall: both cut back.
     Space space{{ROOM}};
-    EXPECT_EQ(throughWalls(turned45At(-5, -5, 40), space.blockedTest()), (Span{{0, 0, 34}, {21, 16, 66}}));
+    EXPECT_EQ(throughWalls(turned45At(-5, -5, 40), space.blockedTest()),
+              (Span{{0, 0, 34}, {21, 16, 66}}));
 }
 
 TEST(TightCages, CutsTheWayThatLosesNoSpaceInUse) {
@@ -129,7 +131,9 @@ TEST(TightCages, FreeTestBoundsTheGrowth) {
     EXPECT_EQ(cages[2].cage, (Span{{0, 0, 0}, {70, 60, 100}}));
     EXPECT_EQ(cages[4].cage, (Span{{24, 0, 24}, {70, 31, 76}}));
     // A least that is not free gives nothing.
-    EXPECT_TRUE(tightCages(solid, [](const Span&) { return false; }, space.blockedTest()).empty());
+    EXPECT_TRUE(tightCages(
+                    solid, [](const Span&) { return false; }, space.blockedTest())
+                    .empty());
 }
 
 }  // namespace

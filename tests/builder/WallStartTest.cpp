@@ -1,5 +1,3 @@
-#include "cubrik/builder/WallStart.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "Printers.h"
 #include "RoomMaker.h"
+#include "cubrik/builder/WallStart.h"
 
 namespace cubrik {
 namespace {
@@ -20,7 +19,8 @@ bool holds(const std::vector<V3>& points, V3 p) {
     return std::any_of(points.begin(), points.end(), [&](V3 q) { return length(q - p) < 1e-9; });
 }
 
-Room solidAt(int x, int y, int z, int w, int h, int d, std::array<double, 3> rot, Shape shape = Shape::Box) {
+Room solidAt(int x, int y, int z, int w, int h, int d, std::array<double, 3> rot,
+             Shape shape = Shape::Box) {
     Room r = test::solidAt(shape, w, h, d, rot);
     r.x = x, r.y = y, r.z = z;
     return r;
@@ -68,8 +68,8 @@ TEST(WallStart, ThroughFloorAndWallStartsOnTheirSharedEdge) {
     // it (the bottom ones cross it under the floor).
     const double r = 10 * std::sqrt(2.0);
     const double a = 5 - r, b = 5 + r;  // the square's corners across x
-    std::vector<V3> want{{5, 0, 50 - r}, {b, 0, 50}, {5, 0, 50 + r},
-                         {0, 15, 50 + a}, {0, 15, 50 - a}};
+    std::vector<V3> want{
+        {5, 0, 50 - r}, {b, 0, 50}, {5, 0, 50 + r}, {0, 15, 50 + a}, {0, 15, 50 - a}};
     ASSERT_EQ(s.outline.size(), want.size());
     for (V3 p : want) {
         SCOPED_TRACE(testing::PrintToString(p));
@@ -88,7 +88,8 @@ TEST(WallStart, ThroughFloorAndCeilingStartsOnALineDeepestInTheSolid) {
     ASSERT_TRUE(s.ends);
     // On the floor, 30 below the middle, the box's depth is the larger of |own x| / 10 and
     // |own y| / 50; the deepest point is where they are equal.
-    const double sn = std::sin(20 * std::numbers::pi / 180), cs = std::cos(20 * std::numbers::pi / 180);
+    const double sn = std::sin(20 * std::numbers::pi / 180),
+                 cs = std::cos(20 * std::numbers::pi / 180);
     const double dx = (150 * sn - 30 * cs) / (5 * cs + sn);
     const auto& [low, high] = *s.ends;
     EXPECT_EQ(low.y, 0);

@@ -36,7 +36,8 @@ bool meetsTurned(const Frame& f, const Span& s) {
     auto separates = [&](V3 w) {
         if (length(w) < 1e-9) return false;
         double reach = 0;
-        for (int k = 0; k < 3; ++k) reach += half[k] * std::fabs(w[k]) + std::fabs(dot(w, f.axes[k]));
+        for (int k = 0; k < 3; ++k)
+            reach += half[k] * std::fabs(w[k]) + std::fabs(dot(w, f.axes[k]));
         return std::fabs(dot(w, apart)) >= reach;
     };
     for (int k = 0; k < 3; ++k) {

@@ -46,7 +46,8 @@ AxisCuts cageCuts(const Span& cage, const Room& r) {
     for (int k = 0; k < 3; ++k) {
         std::vector<double>& cuts = out[k];
         cuts = {cage.lo[k], cage.hi[k]};
-        for (double t : f.cutsAt(k)) cuts.push_back(fixed(cage.lo[k] + t * (cage.hi[k] - cage.lo[k])));
+        for (double t : f.cutsAt(k))
+            cuts.push_back(fixed(cage.lo[k] + t * (cage.hi[k] - cage.lo[k])));
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     }

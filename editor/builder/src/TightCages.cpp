@@ -18,9 +18,7 @@ constexpr std::array<double, 3> GROWTH_LIMITS = {20, 60, 10};
 constexpr std::array<int, 3> SPHERE_PER = {4, 3, 2};
 constexpr std::array<int, 2> BOX_PER = {2, 3};
 
-double volume(const Span& s) {
-    return (s.hi.x - s.lo.x) * (s.hi.y - s.lo.y) * (s.hi.z - s.lo.z);
-}
+double volume(const Span& s) { return (s.hi.x - s.lo.x) * (s.hi.y - s.lo.y) * (s.hi.z - s.lo.z); }
 
 // Some of the part is space (not blocked) that the solid runs into.
 bool inClearUse(const Frame& f, const BlockedParts& blocked, const Span& part) {
@@ -33,7 +31,7 @@ struct Cut {
     int k = 0;
     int way = 0;  // +1 cuts back the high side, -1 the low side
     double at = 0;
-    Span off;      // what it cuts off base
+    Span off;  // what it cuts off base
     bool inUse = false;
 };
 
@@ -100,10 +98,11 @@ std::optional<Span> throughWalls(const Room& r, const BlockedParts& blocked) {
 std::vector<TightCage> tightCages(const Room& r, const FreeTest& free,
                                   const BlockedParts& blocked) {
     std::vector<TightCage> out;
-    auto least = blocked ? throughWalls(r, blocked)
-                         : throughWalls(r, [&](const Span& s) {
-                               return free(s) ? std::vector<Span>{} : std::vector<Span>{s};
-                           });
+    // Without a finer test, a box that is not free is blocked as a whole.
+    const BlockedParts wholeUnlessFree = [&](const Span& s) {
+        return free(s) ? std::vector<Span>{} : std::vector<Span>{s};
+    };
+    auto least = throughWalls(r, blocked ? blocked : wholeUnlessFree);
     if (!least || !free(*least)) return out;
     const bool sphere = r.shape == Shape::Sphere;
     std::array<Span, GROWTH_LIMITS.size()> seen{};

@@ -54,7 +54,8 @@ V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const Wall& 
         if (!p) return;
         sum = sum + *p;
         if (count++ == 0) lo = hi = *p;
-        for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], (*p)[k]), hi[k] = std::max(hi[k], (*p)[k]);
+        for (int k = 0; k < 3; ++k)
+            lo[k] = std::min(lo[k], (*p)[k]), hi[k] = std::max(hi[k], (*p)[k]);
     });
     if (count == 0) return o;
     o = sum / count;
@@ -120,7 +121,9 @@ WallStart wallStart(const Span& cage, const Room& r) {
     std::array<int, 3> perAxis{};
     for (const Wall& w : s.walls) ++perAxis[w.axis];
     int both = static_cast<int>(std::count(perAxis.begin(), perAxis.end(), 2));
-    if (both == 1) s.lineAxis = static_cast<int>(std::find(perAxis.begin(), perAxis.end(), 2) - perAxis.begin());
+    if (both == 1)
+        s.lineAxis =
+            static_cast<int>(std::find(perAxis.begin(), perAxis.end(), 2) - perAxis.begin());
     s.stuck = both > 1;
 
     Frame f = boxFrameOf(r);

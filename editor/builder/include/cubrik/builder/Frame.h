@@ -17,8 +17,8 @@ struct Frame {
     std::array<V3, 3> axes{};  // per level axis k: the own axis matched to it, pointing along k,
                                // scaled to half the box along that own axis
     Turn turn{};
-    V3 half;                   // half the box along its own x, y, z
-    std::array<int, 3> own{};  // per level axis: the own axis matched to it
+    V3 half;                       // half the box along its own x, y, z
+    std::array<int, 3> own{};      // per level axis: the own axis matched to it
     std::array<double, 3> sign{};  // per level axis: +1, or -1 when the own axis runs against it
     std::optional<ShapeModel> shape;
 
