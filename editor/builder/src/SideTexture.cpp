@@ -4,7 +4,6 @@
 
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/Frame.h"
-#include "cubrik/builder/Turn.h"
 
 namespace cubrik {
 namespace {
