@@ -59,7 +59,7 @@ void BM_SettleSplits(benchmark::State& state) {
     state.counters["bent_after"] = bentAfter;
 }
 // The argument: how far, in units, each vertex may move on each axis.
-BENCHMARK(BM_SettleSplits)->Arg(3)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettleSplits)->Arg(3)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void BM_SplitsOf(benchmark::State& state) {
     const Level l = bentBlock(25, 20, 10, 6);
