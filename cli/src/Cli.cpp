@@ -28,6 +28,11 @@ const std::vector<Command>& commands() {
          "prints the level's segments as JSON: each one's room, lo and hi corners, and its\n"
          "corners, solid, shaped box and inner side when it has them",
          1, segmentsCommand},
+        {"inspect", "LEVEL.rdl",
+         "prints the Descent level file as the fly-through reads it, as JSON: its vertices,\n"
+         "each segment's corners and neighbours, each side's textures, texture coordinates,\n"
+         "light and wall type, the objects, and the level's radius",
+         1, inspectCommand},
     };
     return ALL;
 }

@@ -11,4 +11,7 @@ namespace cubrik::cli {
 // segments LEVEL.cubrik: the level's segments as JSON.
 Result<std::string> segmentsCommand(const std::vector<std::string>& args);
 
+// inspect LEVEL.rdl: the level file as the fly-through reads it, as JSON.
+Result<std::string> inspectCommand(const std::vector<std::string>& args);
+
 }  // namespace cubrik::cli

@@ -53,6 +53,10 @@ TEST(Cli, FailuresPrintTheirMessageAndExitWith1) {
     EXPECT_EQ(r.code, EXIT_FAILED);
     EXPECT_EQ(r.err, "It was saved by a newer editor than this one.\n");
     EXPECT_TRUE(r.out.empty());
+    r = run({"inspect", CUBRIK_FIXTURES "/cli/newer.cubrik"});
+    EXPECT_EQ(r.code, EXIT_FAILED);
+    EXPECT_EQ(r.err, "Only Descent and Descent II levels can be shown textured.\n");
+    EXPECT_TRUE(r.out.empty());
     r = run({"segments", CUBRIK_FIXTURES "/cli/missing.cubrik"});
     EXPECT_EQ(r.code, EXIT_FAILED);
     EXPECT_EQ(r.err, "Couldn't read " CUBRIK_FIXTURES "/cli/missing.cubrik: No such file or directory\n");
