@@ -3,6 +3,7 @@
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"
 #include "cubrik/host/PlainShell.h"
+#include "cubrik/host/levels/DesktopLevels.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -36,6 +37,7 @@ int run(int argc, char** argv) {
 
     MainWindow window(config.window);
     DesktopHost host(window, config);
+    host.setLevels(std::make_shared<cubrik::host::levels::DesktopLevels>());
     window.setContent(new PlainShell(host.window()));
     host.setUp(SHOW_FALLBACK_MS);
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cubrik/cli/Command.h"
+#include "cubrik/cli/Cli.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);

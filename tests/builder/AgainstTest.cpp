@@ -92,6 +92,27 @@ TEST(Against, SideOnATurnedSolidLiesAgainstItWithoutAnyParts) {
     EXPECT_EQ(against(SolidParts{}, s, 2), inner.solid);
 }
 
+TEST(Against, EachStateAnswersForItsOwnSolids) {
+    // States made and dropped one after another (a new one may well take a dead one's place in
+    // memory), and two live ones asked in turn.
+    const SegmentBox above = plain({0, 20, 0}, {20, 40, 20});
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const int top = i % 2 ? 20 : 10;
+        const BlockoutRef b = blockoutOf(
+            {roomAt("room", 0, 0, 0, 40, 40, 40), solidBox("block", 0, 0, 0, 20, top, 20)});
+        EXPECT_EQ(against(b, above, BOTTOM) != nullptr, top == 20);
+    }
+    const BlockoutRef low = blockoutOf(
+        {roomAt("room", 0, 0, 0, 40, 40, 40), solidBox("block", 0, 0, 0, 20, 10, 20)});
+    const BlockoutRef high = blockoutOf(
+        {roomAt("room", 0, 0, 0, 40, 40, 40), solidBox("block", 0, 0, 0, 20, 20, 20)});
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(against(low, above, BOTTOM), nullptr);
+        EXPECT_EQ(against(high, above, BOTTOM), high->rooms[1]);
+    }
+}
+
 TEST(Against, LookingNearbyFindsWhatLookingEverywhereFinds) {
     // Rows of pillars, ledges and blocks, some overlapping, against a big hall with passages
     // drawn after them.

@@ -123,16 +123,18 @@ const Room A = box(0, 0, 0, 40, 40, 40);
 const Room B = box(40, 10, 10, 40, 20, 20);
 const Room C = box(0, 40, 0, 40, 20, 40);
 
-std::vector<Seg> aCutAround(int room) {
+// A cut at y and z 10 and 30, where B's face ends.
+std::vector<Seg> aInNine() {
     std::vector<Seg> out;
     const double at[] = {0, 10, 30, 40};
     for (int y = 0; y < 3; ++y)
-        for (int z = 0; z < 3; ++z) out.push_back(seg(0, at[y], at[z], 40, at[y + 1], at[z + 1], room));
+        for (int z = 0; z < 3; ++z)
+            out.push_back(seg(0, at[y], at[z], 40, at[y + 1], at[z + 1], 0));
     return out;
 }
 
 TEST(Segments, OpeningCutsBothRoomsSoTheirFacesShareCorners) {
-    std::vector<Seg> ab = aCutAround(0);
+    std::vector<Seg> ab = aInNine();
     ab.push_back(seg(40, 10, 10, 80, 30, 30, 1));
     std::vector<Seg> abc = ab;
     for (auto [z0, z1] : {std::pair{0, 10}, {10, 30}, {30, 40}})
@@ -150,9 +152,12 @@ TEST(Segments, CutsCarryOnThroughAChainOfOpenings) {
     expectCases({
         {"chain", {box(0, 0, 0, 20, 40, 20), box(20, 0, 0, 20, 40, 20), box(40, 0, 0, 20, 40, 20),
                    box(60, 10, 0, 20, 20, 20)}, 0,
-         {seg(0, 0, 0, 20, 10, 20, 0), seg(0, 10, 0, 20, 30, 20, 0), seg(0, 30, 0, 20, 40, 20, 0),
-          seg(20, 0, 0, 40, 10, 20, 1), seg(20, 10, 0, 40, 30, 20, 1), seg(20, 30, 0, 40, 40, 20, 1),
-          seg(40, 0, 0, 60, 10, 20, 2), seg(40, 10, 0, 60, 30, 20, 2), seg(40, 30, 0, 60, 40, 20, 2),
+         {seg(0, 0, 0, 20, 10, 20, 0), seg(0, 10, 0, 20, 30, 20, 0),
+          seg(0, 30, 0, 20, 40, 20, 0),
+          seg(20, 0, 0, 40, 10, 20, 1), seg(20, 10, 0, 40, 30, 20, 1),
+          seg(20, 30, 0, 40, 40, 20, 1),
+          seg(40, 0, 0, 60, 10, 20, 2), seg(40, 10, 0, 60, 30, 20, 2),
+          seg(40, 30, 0, 60, 40, 20, 2),
           seg(60, 10, 0, 80, 30, 20, 3)}},
         {"rooms meeting only at an edge stay whole",
          {box(0, 0, 0, 20, 20, 20), box(20, 20, 0, 20, 20, 20)}, 0,
@@ -289,6 +294,18 @@ TEST(SegmentsCache, EntriesGoWithTheirState) {
     EXPECT_TRUE(parts.expired());
 }
 
+TEST(SegmentsCache, NewStateWhereADeadOneWasIsBuiltAfresh) {
+    // Made apart from its count, a state's memory goes as soon as the state does, and the
+    // allocator usually hands that very place to the next state of the same size.
+    auto apart = [](const BlockoutRef& b) { return BlockoutRef(new Blockout(*b)); };
+    auto first = apart(blockout({A}));
+    segmentsOf(first);
+    first.reset();
+    auto second = apart(blockout({B}));
+    EXPECT_EQ(listOf(second, *segmentsOf(second)),
+              std::vector<Seg>{seg(40, 10, 10, 80, 30, 30, 0)});
+}
+
 TEST(SegmentsCache, EachThreadHasItsOwn) {
     auto b = blockout({A, B});
     SegmentsRef here = segmentsOf(b);
@@ -388,15 +405,16 @@ Sets cuts(const Blockout& b, const Pieces& pieces, const Contacts& contacts,
     for (std::size_t p = 0; p < pieces.size(); ++p)
         for (const SolidPart& s : parts)
             for (int k = 0; k < 3; ++k) {
-                const Span& a = pieces[p].box;
-                if (a.hi[k] != s.box.lo[k] && s.box.hi[k] != a.lo[k]) continue;
+                const Span &a = pieces[p].box, &c = s.box;
+                if (a.hi[k] != c.lo[k] && c.hi[k] != a.lo[k]) continue;
                 bool open = true;
                 for (int m = 0; m < 3; ++m)
-                    if (m != k) open = open && std::min(a.hi[m], s.box.hi[m]) > std::max(a.lo[m], s.box.lo[m]);
+                    if (m != k)
+                        open = open && std::min(a.hi[m], c.hi[m]) > std::max(a.lo[m], c.lo[m]);
                 if (!open) continue;
                 for (int m = 0; m < 3; ++m)
                     if (m != k)
-                        for (double at : {s.box.lo[m], s.box.hi[m]}) add(sets, pieces, p, m, at);
+                        for (double at : {c.lo[m], c.hi[m]}) add(sets, pieces, p, m, at);
             }
     const int most = b.maxSegment > 0 ? std::min(b.maxSegment, LONGEST) : LONGEST;
     for (std::size_t p = 0; p < pieces.size(); ++p)
@@ -496,8 +514,8 @@ TEST(Segments, SameAsThePlainLoopsOnRandomBlockouts) {
         ASSERT_EQ(fastContacts.size(), contacts.size());
         for (std::size_t i = 0; i < contacts.size(); ++i) {
             const Contact &f = fastContacts[i], &c = contacts[i];
-            ASSERT_TRUE(f.i == c.i && f.j == c.j && f.face.k == c.face.k && f.face.lo == c.face.lo &&
-                        f.face.hi == c.face.hi)
+            ASSERT_TRUE(f.i == c.i && f.j == c.j && f.face.k == c.face.k &&
+                        f.face.lo == c.face.lo && f.face.hi == c.face.hi)
                 << "contact " << i;
         }
         ASSERT_EQ(segmentsIn(b), plain::segments(b));

@@ -1,4 +1,4 @@
-#include "cubrik/cli/Export.h"
+#include "cubrik/cli/Cli.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include "cubrik/cli/Command.h"
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/fly/LevelReader.h"
 #include "cubrik/game/BuildLevel.h"

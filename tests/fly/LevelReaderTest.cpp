@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "Levels.h"
@@ -439,6 +442,31 @@ TEST(LevelReader, RadiusIsAtLeastOne) {
     l.vertices[0] = {-UNIT, 0, 0};
     l.vertices[1] = {3 * UNIT, 0, 0};
     EXPECT_EQ(read(written(l)).radius, std::sqrt(16.0 + 9 + 9) / 2);
+}
+
+// Every level file kept as a fixture: the written levels the fuzzer starts from must read, and
+// what it found that once broke the reader must read or fail with one of its messages.
+TEST(LevelReader, EveryFixtureReadsOrFailsWithItsMessage) {
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CUBRIK_FIXTURES "/fly")) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const B bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Result<TexturedLevel> r = readTextured(bytes);
+        ++seen;
+        if (name.rfind("seed-", 0) == 0) {
+            ASSERT_TRUE(r.ok()) << r.message();
+            EXPECT_FALSE(r->objects.empty());
+            continue;
+        }
+        if (r.ok()) continue;
+        const std::string& m = r.message();
+        EXPECT_TRUE(m == NOT_A_LEVEL || m == DAMAGED || m == ENDS_EARLY ||
+                    m.rfind("This level is in a newer D2X-XL format (version ", 0) == 0)
+            << m;
+    }
+    EXPECT_GE(seen, 10);
 }
 
 }  // namespace

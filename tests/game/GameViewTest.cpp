@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 #include <string>
+#include <tuple>
 
 #include "Levels.h"
 
@@ -179,8 +180,9 @@ TEST(GameView, SharedSideIsSplitAlongOneDiagonalFromBothSegments) {
         EXPECT_EQ(splits[1][5], c.second);
         std::vector<V3> mine = diagonalOf(n, 0, 4), theirs = diagonalOf(n, 1, 5);
         ASSERT_EQ(mine.size(), 2u);
-        std::sort(mine.begin(), mine.end(), [](V3 p, V3 q) { return p.x + p.y < q.x + q.y; });
-        std::sort(theirs.begin(), theirs.end(), [](V3 p, V3 q) { return p.x + p.y < q.x + q.y; });
+        auto before = [](V3 p, V3 q) { return std::tie(p.x, p.y, p.z) < std::tie(q.x, q.y, q.z); };
+        std::sort(mine.begin(), mine.end(), before);
+        std::sort(theirs.begin(), theirs.end(), before);
         EXPECT_EQ(mine, theirs);
     }
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cubrik/builder/Corners.h"
-#include "cubrik/builder/SpanGrid.h"
+#include "cubrik/builder/SpanTree.h"
 #include "cubrik/builder/StateCache.h"
 
 namespace cubrik {
@@ -35,7 +35,7 @@ bool holds(const Span& part, const SidePlace& at) {
 // A state's solid parts in a grid, so that a side looks only at the parts around it.
 struct SolidIndex {
     SolidPartsRef parts;
-    SpanGrid grid;
+    SpanTree grid;
 };
 
 SolidIndex indexOf(const BlockoutRef& b) {
@@ -43,7 +43,20 @@ SolidIndex indexOf(const BlockoutRef& b) {
     std::vector<Span> boxes;
     boxes.reserve(parts->size());
     for (const SolidPart& p : *parts) boxes.push_back(p.box);
-    return {std::move(parts), SpanGrid(std::move(boxes))};
+    return {std::move(parts), SpanTree(std::move(boxes))};
+}
+
+// The index of state b. Sides are asked about one after another for one state, so the last
+// state's index is kept at hand rather than looked up among every live state's each time. The
+// weak pointer keeps the state's control block, so a new state can't be taken for a dead one.
+std::shared_ptr<const SolidIndex> indexFor(const BlockoutRef& b) {
+    thread_local std::weak_ptr<const Blockout> lastState;
+    thread_local std::shared_ptr<const SolidIndex> lastIndex;
+    if (lastIndex && !lastState.owner_before(b) && !b.owner_before(lastState)) return lastIndex;
+    thread_local StateCache<SolidIndex> cache;
+    lastIndex = cache.get(b, indexOf);
+    lastState = b;
+    return lastIndex;
 }
 
 }  // namespace
@@ -59,8 +72,7 @@ RoomRef against(const SolidParts& parts, const SegmentBox& s, int side) {
 RoomRef against(const BlockoutRef& b, const SegmentBox& s, int side) {
     if (s.inner && s.inner->side == side) return s.inner->solid;
     if (!b) return nullptr;
-    thread_local StateCache<SolidIndex> cache;
-    const auto index = cache.get(b, indexOf);
+    const auto index = indexFor(b);
     const SidePlace at = placeOf(s, side);
     // The parts whose closed box holds the side's middle, searched from the last.
     thread_local std::vector<int> near;

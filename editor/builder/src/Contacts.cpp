@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cubrik/builder/SpanGrid.h"
+#include "cubrik/builder/SpanTree.h"
 
 namespace cubrik {
 
@@ -30,13 +30,12 @@ Contacts contactsOf(const Pieces& pieces) {
     std::vector<Span> boxes;
     boxes.reserve(pieces.size());
     for (const Piece& p : pieces) boxes.push_back(p.box);
-    const SpanGrid grid(std::move(boxes));
+    const SpanTree tree(std::move(boxes));
     Contacts contacts;
     std::vector<int> near;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        grid.near(pieces[i].box, near);
+        tree.near(pieces[i].box, near, static_cast<int>(i) + 1);
         for (int j : near) {
-            if (static_cast<std::size_t>(j) <= i) continue;
             if (auto t = faceTouch(pieces[i].box, pieces[static_cast<std::size_t>(j)].box))
                 contacts.push_back({static_cast<int>(i), j, *t});
         }

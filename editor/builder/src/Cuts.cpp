@@ -4,13 +4,22 @@
 #include <cmath>
 
 #include "cubrik/builder/Numbers.h"
-#include "cubrik/builder/SpanGrid.h"
+#include "cubrik/builder/SpanTree.h"
 
 namespace cubrik {
 
-CutSets::CutSets(const Pieces& pieces) : cuts_(pieces.size()) {
-    for (std::size_t p = 0; p < pieces.size(); ++p)
-        for (int k = 0; k < 3; ++k) cuts_[p][k] = {pieces[p].box.lo[k], pieces[p].box.hi[k]};
+CutSets::CutSets(const Pieces& pieces) {
+    cuts_.reserve(pieces.size());
+    for (const Piece& p : pieces) {
+        auto& sets = cuts_.emplace_back(std::array<std::pmr::vector<double>, 3>{
+            std::pmr::vector<double>(&pool_), std::pmr::vector<double>(&pool_),
+            std::pmr::vector<double>(&pool_)});
+        for (int k = 0; k < 3; ++k) {
+            sets[k].reserve(4);
+            sets[k].push_back(p.box.lo[k]);
+            sets[k].push_back(p.box.hi[k]);
+        }
+    }
 }
 
 bool CutSets::add(int piece, int k, double c) {
@@ -43,12 +52,12 @@ void addSolidFaceCuts(const Pieces& pieces, const SolidParts& parts, CutSets& cu
     std::vector<Span> boxes;
     boxes.reserve(parts.size());
     for (const SolidPart& s : parts) boxes.push_back(s.box);
-    const SpanGrid grid(std::move(boxes));
+    const SpanTree tree(std::move(boxes));
     std::vector<int> near;
     for (std::size_t p = 0; p < pieces.size(); ++p) {
-        grid.near(pieces[p].box, near);
+        tree.near(pieces[p].box, near);
         for (int n : near) {
-            const Span& solid = grid.box(n);
+            const Span& solid = tree.box(n);
             auto t = faceTouch(pieces[p].box, solid);
             if (!t) continue;
             for (int m = 0; m < 3; ++m) {

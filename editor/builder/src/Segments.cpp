@@ -27,6 +27,7 @@ Segments cutUp(const Pieces& pieces, const CutSets& cuts) {
         for (std::size_t x = 0; x + 1 < xs.size(); ++x)
             for (std::size_t y = 0; y + 1 < ys.size(); ++y)
                 for (std::size_t z = 0; z + 1 < zs.size(); ++z) {
+                    // Set field by field: clang 14 can't emplace an aggregate from its fields.
                     SegmentBox& s = segs.emplace_back();
                     s.lo = {xs[x], ys[y], zs[z]};
                     s.hi = {xs[x + 1], ys[y + 1], zs[z + 1]};

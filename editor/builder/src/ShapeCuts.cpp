@@ -1,7 +1,7 @@
 #include "cubrik/builder/ShapeCuts.h"
 
 #include "cubrik/builder/PlacedShape.h"
-#include "cubrik/builder/SpanGrid.h"
+#include "cubrik/builder/SpanTree.h"
 
 namespace cubrik {
 
@@ -20,7 +20,7 @@ void addShapeCuts(const Blockout& b, const Pieces& pieces, CutSets& cuts) {
     std::vector<Span> boxes;
     boxes.reserve(pieces.size());
     for (const Piece& p : pieces) boxes.push_back(p.box);
-    const SpanGrid grid(std::move(boxes));
+    const SpanTree grid(std::move(boxes));
     std::vector<int> near;
     for (const ShapeCuts& shape : shapes) {
         grid.near(shape.box, near);

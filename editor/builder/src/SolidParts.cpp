@@ -1,16 +1,17 @@
+#include <algorithm>
 #include <vector>
 
 #include "cubrik/builder/Segments.h"
-#include "cubrik/builder/SpanGrid.h"
+#include "cubrik/builder/SpanTree.h"
 #include "cubrik/builder/StateCache.h"
 
 namespace cubrik {
 namespace {
 
-// Spaces cut solids: the rooms that are real and not solid, by their place in drawing order.
+// The rooms that cut solids (real, not solid), with their places in drawing order.
 struct Spaces {
     std::vector<int> at;
-    SpanGrid grid;
+    SpanTree tree;
 };
 
 Spaces spacesOf(const Blockout& b) {
@@ -23,24 +24,20 @@ Spaces spacesOf(const Blockout& b) {
             boxes.push_back(span(r));
         }
     }
-    return {std::move(at), SpanGrid(std::move(boxes))};
+    return {std::move(at), SpanTree(std::move(boxes))};
 }
 
 SolidParts buildSolidParts(const Blockout& b) {
     SolidParts parts;
-    Spaces spaces = spacesOf(b);
-    std::vector<int> near;
+    const Spaces spaces = spacesOf(b);
     std::vector<Span> left;
     for (std::size_t s = 0; s < b.rooms.size(); ++s) {
         const RoomRef& solid = b.rooms[s];
         if (!solid->solid || !real(*solid) || turned(*solid)) continue;
+        // Spaces are listed in drawing order: those drawn after the solid are a tail.
+        const auto drawnAfter = std::upper_bound(spaces.at.begin(), spaces.at.end(), int(s));
         left.assign(1, span(*solid));
-        // Only the spaces near the solid can cut it; the others would leave it as it is.
-        spaces.grid.near(left[0], near);
-        for (int n : near) {
-            if (spaces.at[static_cast<std::size_t>(n)] > static_cast<int>(s))
-                subtractFrom(left, spaces.grid.box(n));
-        }
+        subtractAll(left, spaces.tree, static_cast<int>(drawnAfter - spaces.at.begin()) - 1);
         for (const Span& box : left) parts.push_back({box, solid, static_cast<int>(s)});
     }
     return parts;

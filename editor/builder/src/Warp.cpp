@@ -10,7 +10,7 @@
 #include "cubrik/builder/PlacedShape.h"
 #include "cubrik/builder/PointKey.h"
 #include "cubrik/builder/ShapeCuts.h"
-#include "cubrik/builder/SpanGrid.h"
+#include "cubrik/builder/SpanTree.h"
 
 namespace cubrik {
 namespace {
@@ -84,7 +84,7 @@ private:
     }
 
     const std::vector<ShapedBox>& shapes_;
-    SpanGrid grid_;
+    SpanTree grid_;
     Span bounds_;  // of all the shapes' boxes
     std::vector<int> near_;
     std::unordered_map<PointKey, Move, PointKeyHash> moves_;

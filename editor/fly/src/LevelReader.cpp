@@ -18,6 +18,8 @@ constexpr int SPECIAL_BIT = 1 << 6;
 constexpr int OVERLAY_BIT = 1 << 15;
 constexpr int WIDE_WALLS_VERSION = 13;  // wall numbers are u16 from here on
 constexpr std::uint16_t NO_CORNER = 65535;
+// The fewest bytes a segment takes: side mask, corners, wall mask.
+constexpr std::size_t MIN_SEGMENT_BYTES = 18;
 constexpr float FIX = 65536.0f;
 constexpr float UV = 2048.0f;
 constexpr float LIGHT = 32768.0f;
@@ -55,22 +57,40 @@ public:
 
 private:
     void readVertices() {
+        // Vertices too many for the bytes left would run past the end, and no other check
+        // comes first: say so before making room for them.
+        if (r_.size() - r_.position() < 12 * static_cast<std::size_t>(vertexCount_))
+            throw ByteReader::PastEnd{};
         level_.positions.resize(3 * static_cast<std::size_t>(vertexCount_));
         for (float& p : level_.positions) p = static_cast<float>(r_.i32()) / FIX;
         for (std::size_t i = 2; i < level_.positions.size(); i += 3)
             level_.positions[i] = -level_.positions[i];
     }
 
+    // Room for as many segments as the bytes left can hold, at most n: a count that a short
+    // file can't hold costs no more memory than the file could fill.
     void allocate(int n) {
-        const auto sides = 6 * static_cast<std::size_t>(n);
         level_.segments = n;
-        level_.verts.assign(8 * static_cast<std::size_t>(n), 0);
-        level_.children.assign(sides, -1);
-        level_.base.assign(sides, -1);
-        level_.overlay.assign(sides, 0);
-        level_.uvl.assign(12 * sides, 0.0f);
-        level_.wallType.assign(sides, -1);
-        sides_.wall.assign(sides, NO_WALL);
+        const std::size_t fits = (r_.size() - r_.position()) / MIN_SEGMENT_BYTES + 1;
+        resize(std::min<std::size_t>(static_cast<std::size_t>(n), fits));
+    }
+
+    void resize(std::size_t segments) {
+        const std::size_t sides = 6 * segments;
+        level_.verts.resize(8 * segments, 0);
+        level_.children.resize(sides, -1);
+        level_.base.resize(sides, -1);
+        level_.overlay.resize(sides, 0);
+        level_.uvl.resize(12 * sides, 0.0f);
+        level_.wallType.resize(sides, -1);
+        sides_.wall.resize(sides, NO_WALL);
+    }
+
+    // Room for segment s; none is needed unless the file holds more than its bytes seemed to.
+    void roomFor(int s) {
+        const std::size_t have = level_.children.size() / 6;
+        if (static_cast<std::size_t>(s) < have) return;
+        resize(std::min<std::size_t>(static_cast<std::size_t>(level_.segments), 2 * have + 1));
     }
 
     void readChildren(int s, int mask) {
@@ -121,6 +141,7 @@ private:
     }
 
     void readSegment(int s) {
+        roomFor(s);
         if (extended_) r_.skip(2);
         const int mask = r_.u8();
         if (version_ == 5) {

@@ -131,25 +131,21 @@ std::vector<Option> Settler::optionsOf(int s) const {
 }
 
 // Tries every combination of flips of the segment's split sides between segments, each side
-// flipped in the child too, and keeps the one that leaves the least bending in. Every
-// combination is scored over the same segments, the segment and all its options' children, so
-// that one that touches fewer children is not favoured for the children it leaves out.
+// flipped in the child too, and keeps the one that leaves the least bending in the segments it
+// touches. It is taken when that is less than the bending in the segment and all its options'
+// children as they stand.
 void Settler::improve(int s, WantedList& wanted) {
     const std::vector<Option> options = optionsOf(s);
     if (options.empty()) return;
     const Segment& seg = level_.segments[s];
 
-    std::vector<int> scored = {s};
-    for (const Option& o : options) scored.push_back(o.child);
-    auto score = [&](auto splitsOfSegment) {
-        double sum = 0;
-        for (int t : scored) sum += depthOf(t, splitsOfSegment(t));
-        return sum;
-    };
-    const double before = score([&](int t) { return splits_[t]; });
+    double before = depthOf(s, splits_[s]);
+    for (const Option& o : options) before += depthOf(o.child, splits_[o.child]);
 
-    // The splits under one combination, for the segment and its children only.
+    // The splits under one combination, for the segment and its children only, and the segments
+    // it touches: the segment and each flipped side's child, a child twice when touched twice.
     struct Trial {
+        std::vector<int> touched;
         std::vector<int> segment;
         std::vector<SideSplits> splits;
         SideSplits& of(int t, const std::vector<SideSplits>& all) {
@@ -167,6 +163,7 @@ void Settler::improve(int s, WantedList& wanted) {
     };
     auto trial = [&](unsigned combination) {
         Trial t;
+        t.touched = {s};
         t.of(s, splits_);
         for (std::size_t i = 0; i < options.size(); ++i) {
             if (!(combination >> i & 1u)) continue;
@@ -177,6 +174,7 @@ void Settler::improve(int s, WantedList& wanted) {
             const int through = throughOf(sideVerts(seg, o.side), mine[o.side]);
             t.of(o.child, splits_)[o.childSide] =
                 splitThrough(sideVerts(level_.segments[o.child], o.childSide), through);
+            t.touched.push_back(o.child);
         }
         return t;
     };
@@ -186,7 +184,8 @@ void Settler::improve(int s, WantedList& wanted) {
     double bestScore = 0;
     for (unsigned c = 1; c < combinations; ++c) {
         const Trial t = trial(c);
-        const double sc = score([&](int u) { return t.at(u, splits_); });
+        double sc = 0;
+        for (int u : t.touched) sc += depthOf(u, t.at(u, splits_));
         if (best == 0 || sc < bestScore) {
             best = c;
             bestScore = sc;

@@ -35,6 +35,7 @@ TEST(LevelReader, RefusalsSayWhatIsWrong) {
         {"light too high", [](Json& l) { l["light"] = 1.5; }, "The light" + NUMBER},
         {"light below 0", [](Json& l) { l["light"] = -0.01; }, "The light" + NUMBER},
         {"light as text", [](Json& l) { l["light"] = "0.5"; }, "The light" + NUMBER},
+        {"light null", [](Json& l) { l["light"] = nullptr; }, "The light" + NUMBER},
         {"room not an object", [](Json& l) { l["rooms"][1] = 5; }, "Box 2 isn't a box."},
         {"id missing", [](Json& l) { l["rooms"][2].erase("id"); }, "Box 3's id isn't text."},
         {"id a number", [](Json& l) { l["rooms"][0]["id"] = 7; }, "Box 1's id isn't text."},
@@ -53,8 +54,10 @@ TEST(LevelReader, RefusalsSayWhatIsWrong) {
         {"turn as text", [](Json& l) { l["rooms"][0]["rot"] = {0, "9", 0}; }, "Box 1's turn" + NUMBER},
         {"2 sides", [](Json& l) { l["rooms"][0]["sideCount"] = 2; }, "Box 1's sides" + NUMBER},
         {"65 sides", [](Json& l) { l["rooms"][0]["sideCount"] = 65; }, "Box 1's sides" + NUMBER},
+        {"sides null", [](Json& l) { l["rooms"][0]["sideCount"] = nullptr; }, "Box 1's sides" + NUMBER},
         {"largest segment 301", [](Json& l) { l["maxSegment"] = 301; }, "The largest segment" + NUMBER},
         {"largest segment -1", [](Json& l) { l["maxSegment"] = -1; }, "The largest segment" + NUMBER},
+        {"largest segment null", [](Json& l) { l["maxSegment"] = nullptr; }, "The largest segment" + NUMBER},
         // The first failure in reading order is the one given.
         {"light before rooms", [](Json& l) { l["light"] = 2; l["rooms"][0]["x"] = "a"; }, "The light" + NUMBER},
         {"rooms before largest segment", [](Json& l) { l["maxSegment"] = 999; l["rooms"][2]["w"] = 0; }, "Box 3's width" + NUMBER},

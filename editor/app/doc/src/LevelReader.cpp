@@ -97,7 +97,7 @@ void readForm(const Json& v, const std::string& box, Room& room) {
     auto stored = shapeName ? shapeFromId(*shapeName) : std::nullopt;
     if (stored && *stored != Shape::Box && *stored != Shape::Polygon) room.shape = *stored;
     const Json* sideCount = member(v, "sideCount");
-    if (sideCount && !sideCount->is_null())
+    if (sideCount)
         room.sideCount = wholeIn(sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT, box + "'s sides");
     if (auto now = oldShape(stored.value_or(Shape::Box), room.sideCount)) {
         room.shape = now->shape;
@@ -146,7 +146,7 @@ Blockout readBlockout(const Json& v, const IdSource& ids) {
     const std::string* name = stringOf(member(v, "name"));
     b.name = name ? firstChars(*name, LEVEL_NAME_CHARS) : "Level";
     const Json* light = member(v, "light");
-    b.light = light && !light->is_null() ? numberIn(light, 0, 1, "The light") : DEFAULT_LIGHT;
+    b.light = light ? numberIn(light, 0, 1, "The light") : DEFAULT_LIGHT;
     b.light = std::clamp(b.light, LEAST_LIGHT, 1.0);
     std::vector<Room> rooms;
     rooms.reserve(roomList->size());
@@ -154,7 +154,7 @@ Blockout readBlockout(const Json& v, const IdSource& ids) {
     const std::string* id = stringOf(member(v, "id"));
     if (id && validId(*id)) b.id = *id;
     const Json* maxSegment = member(v, "maxSegment");
-    if (maxSegment && !maxSegment->is_null())
+    if (maxSegment)
         b.maxSegment = wholeIn(maxSegment, 0, MAX_SEGMENT_SIZE, "The largest segment");
     makeIdsUnique(rooms, ids);
     b.rooms.reserve(rooms.size());

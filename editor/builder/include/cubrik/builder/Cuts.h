@@ -2,6 +2,8 @@
 // Where each piece is cut: at its joins, at the edges of solids against it, to keep segments
 // under the largest size, and wherever a cut crosses an opening into it.
 #include <array>
+#include <memory_resource>
+#include <span>
 #include <vector>
 
 #include "cubrik/builder/Blockout.h"
@@ -15,16 +17,21 @@ namespace cubrik {
 class CutSets {
 public:
     explicit CutSets(const Pieces& pieces);
+    CutSets(const CutSets&) = delete;
+    CutSets& operator=(const CutSets&) = delete;
 
     // Adds cut c to the piece on axis k when it lies strictly inside the piece there and is
     // new; true when it was added.
     bool add(int piece, int k, double c);
 
-    const std::vector<double>& of(int piece, int k) const { return cuts_[piece][k]; }
+    std::span<const double> of(int piece, int k) const { return cuts_[piece][k]; }
     int pieceCount() const { return static_cast<int>(cuts_.size()); }
 
 private:
-    std::vector<std::array<std::vector<double>, 3>> cuts_;
+    // Thousands of short lists that live as long as the sets: they take their memory from
+    // one pool rather than each from the heap.
+    std::pmr::monotonic_buffer_resource pool_;
+    std::vector<std::array<std::pmr::vector<double>, 3>> cuts_;
 };
 
 // The most a segment may be along any axis: maxSegment when above 0, never past LONGEST.

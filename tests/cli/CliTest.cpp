@@ -1,4 +1,4 @@
-#include "cubrik/cli/Command.h"
+#include "cubrik/cli/Cli.h"
 
 #include <sstream>
 
@@ -18,7 +18,7 @@ Outcome run(const std::vector<std::string>& args) {
     return {code, out.str(), err.str()};
 }
 
-TEST(Command, UsageErrorsExitWith2) {
+TEST(Cli, UsageErrorsExitWith2) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{}, "cubrik-cli: no command given\n"},
         {{"frob"}, "cubrik-cli: unknown command 'frob'\n"},
@@ -35,7 +35,7 @@ TEST(Command, UsageErrorsExitWith2) {
     }
 }
 
-TEST(Command, HelpGoesToStandardOutput) {
+TEST(Cli, HelpGoesToStandardOutput) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
         Outcome r = run(args);
@@ -48,7 +48,7 @@ TEST(Command, HelpGoesToStandardOutput) {
     for (const Command& c : commands()) EXPECT_NE(usageText().find(c.name), std::string::npos);
 }
 
-TEST(Command, FailuresPrintTheirMessageAndExitWith1) {
+TEST(Cli, FailuresPrintTheirMessageAndExitWith1) {
     Outcome r = run({"segments", CUBRIK_FIXTURES "/cli/newer.cubrik"});
     EXPECT_EQ(r.code, EXIT_FAILED);
     EXPECT_EQ(r.err, "It was saved by a newer editor than this one.\n");

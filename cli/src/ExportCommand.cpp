@@ -1,4 +1,4 @@
-#include "cubrik/cli/Export.h"
+#include "Commands.h"
 
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/game/BuildLevel.h"
@@ -17,7 +17,7 @@ bool exportFits(const std::vector<std::string>& args) {
     return args.size() >= 2 && (args[1] == LEVEL_FILE || args[1] == MISSION);
 }
 
-Result<std::string> exportLevel(const std::vector<std::string>& args) {
+Result<std::string> exportCommand(const std::vector<std::string>& args) {
     auto doc = openLevel(args[0]);
     if (!doc) return doc.error();
     auto level = buildLevel(doc->level);

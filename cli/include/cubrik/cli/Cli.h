@@ -1,6 +1,7 @@
 #pragma once
-// The command-line tool's commands. Each takes a fixed number of arguments and gives its output
-// text, or fails with a message that the tool prints as it is.
+// The command-line tool's commands. Each takes its arguments (a fixed number, and perhaps some
+// optional ones) and gives its output text, or fails with a message that the tool prints as it
+// is.
 #include <cstddef>
 #include <iosfwd>
 #include <string>

@@ -2,32 +2,12 @@
 #include <exception>
 #include <ostream>
 
-#include "cubrik/builder/Segments.h"
-#include "cubrik/cli/Command.h"
-#include "cubrik/cli/Export.h"
-#include "cubrik/cli/InspectJson.h"
-#include "cubrik/cli/LevelFile.h"
-#include "cubrik/cli/SegmentsJson.h"
-#include "cubrik/fly/LevelReader.h"
+#include "Commands.h"
+#include "cubrik/cli/Cli.h"
 
 namespace cubrik::cli {
 
 namespace {
-
-Result<std::string> segments(const std::vector<std::string>& args) {
-    auto doc = openLevel(args[0]);
-    if (!doc) return doc.error();
-    return segmentsJson(*segmentsOf(doc->level)) + "\n";
-}
-
-Result<std::string> inspect(const std::vector<std::string>& args) {
-    auto bytes = readFile(args[0]);
-    if (!bytes) return bytes.error();
-    auto level = readTextured(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                        bytes->size()));
-    if (!level) return level.error();
-    return texturedJson(*level) + "\n";
-}
 
 bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
@@ -47,17 +27,17 @@ const std::vector<Command>& commands() {
         {"segments", "LEVEL.cubrik",
          "prints the level's segments as JSON: each one's room, lo and hi corners, and its\n"
          "corners, solid, shaped box and inner side when it has them",
-         1, segments},
+         1, segmentsCommand},
         {"inspect", "LEVEL.rdl",
          "prints the Descent level file as the fly-through reads it, as JSON: its vertices,\n"
          "each segment's corners and neighbours, each side's textures, texture coordinates,\n"
          "light and wall type, the objects, and the level's radius",
-         1, inspect},
+         1, inspectCommand},
         {"export", "LEVEL.cubrik --rdl [OUT.rdl] | --mission [OUT.zip]",
          "builds the level and writes it as a Descent level file (--rdl) or as a mission\n"
          "ready to play (--mission: a zip holding the .msn and the .hog); without OUT, as\n"
          "the level's export name in the current folder. Prints the file's path",
-         2, exportLevel, 1, exportFits},
+         2, exportCommand, 1, exportFits},
     };
     return ALL;
 }
@@ -65,8 +45,7 @@ const std::vector<Command>& commands() {
 std::string usageText() {
     std::string text =
         "Usage: cubrik-cli COMMAND ARGUMENTS...\n"
-        "Works on Cubrik level documents (.cubrik) and Descent level files (.rdl) without the\n"
-        "editor.\n\nCommands:\n";
+        "Works on Cubrik level documents (.cubrik) without the editor.\n\nCommands:\n";
     for (const Command& c : commands()) {
         text += "  " + commandUsage(c) + "\n";
         std::string_view summary = c.summary;

@@ -1,0 +1,25 @@
+#pragma once
+// The commands' entry points; Cli.cpp lists them in the usage and runs them. A new command is
+// one more function here, its file, and one row in the table.
+#include <string>
+#include <vector>
+
+#include "cubrik/Result.h"
+
+namespace cubrik::cli {
+
+// segments LEVEL.cubrik: the level's segments as JSON.
+Result<std::string> segmentsCommand(const std::vector<std::string>& args);
+
+// inspect LEVEL.rdl: the level file as the fly-through reads it, as JSON.
+Result<std::string> inspectCommand(const std::vector<std::string>& args);
+
+// export LEVEL.cubrik --rdl [OUT.rdl] or export LEVEL.cubrik --mission [OUT.zip]: writes the
+// level file or the mission archive (by default "{base}.rdl" or "{base}.zip" in the current
+// folder) and gives its path and a line break; or why it can't be built or written.
+Result<std::string> exportCommand(const std::vector<std::string>& args);
+
+// Whether export's second argument names one of its two forms.
+bool exportFits(const std::vector<std::string>& args);
+
+}  // namespace cubrik::cli

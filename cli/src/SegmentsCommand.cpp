@@ -1,0 +1,15 @@
+#include "Commands.h"
+
+#include "cubrik/builder/Segments.h"
+#include "cubrik/cli/LevelFile.h"
+#include "cubrik/cli/SegmentsJson.h"
+
+namespace cubrik::cli {
+
+Result<std::string> segmentsCommand(const std::vector<std::string>& args) {
+    auto doc = openLevel(args.at(0));
+    if (!doc) return doc.error();
+    return segmentsJson(*segmentsOf(doc->level)) + "\n";
+}
+
+}  // namespace cubrik::cli

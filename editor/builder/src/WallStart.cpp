@@ -1,0 +1,161 @@
+#include "cubrik/builder/WallStart.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "cubrik/builder/Frame.h"
+#include "cubrik/builder/SolidMeasure.h"
+
+namespace cubrik {
+namespace {
+
+// How far the solid must reach past a cage face to run through it.
+constexpr double BEYOND = 1e-6;
+// Points each way on the wall searched for a shaped solid's deepest point.
+constexpr int DEEPEST_GRID = 25;
+// The search for a start line's ends: steps each way and passes, each pass narrowing the range.
+constexpr int LINE_STEPS = 16;
+constexpr int LINE_PASSES = 3;
+
+std::vector<Wall> wallsOf(const Span& cage, const Span& reach) {
+    std::vector<Wall> walls;
+    for (int k = 0; k < 3; ++k) {
+        if (reach.lo[k] < cage.lo[k] - BEYOND) walls.push_back({k, -1, cage.lo[k]});
+        if (reach.hi[k] > cage.hi[k] + BEYOND) walls.push_back({k, 1, cage.hi[k]});
+    }
+    return walls;
+}
+
+// Where the edge from a to b crosses the wall's plane, exactly on it; nothing when both ends
+// lie on one side or the edge runs along the plane.
+std::optional<V3> crossing(V3 a, V3 b, const Wall& w) {
+    double da = a[w.axis] - w.at, db = b[w.axis] - w.at;
+    if (da == db || (da > 0 && db > 0) || (da < 0 && db < 0)) return std::nullopt;
+    V3 p = a + (b - a) * (da / (da - db));
+    p[w.axis] = w.at;
+    return p;
+}
+
+// Calls f with each of the box's twelve edges, lower corner first.
+template <class F>
+void forEachEdge(const std::array<V3, 8>& corners, F f) {
+    for (int n = 0; n < 8; ++n)
+        for (int bit = 0; bit < 3; ++bit)
+            if (!(n >> bit & 1)) f(corners[n], corners[n | 1 << bit]);
+}
+
+// Through one wall: the middle of where the wall cuts the box, well inside the solid even when
+// only a corner pokes through; for a shape, the deepest point of that rectangle on the wall.
+V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const Wall& w, V3 o) {
+    V3 sum, lo, hi;
+    int count = 0;
+    forEachEdge(corners, [&](V3 a, V3 b) {
+        auto p = crossing(a, b, w);
+        if (!p) return;
+        sum = sum + *p;
+        if (count++ == 0) lo = hi = *p;
+        for (int k = 0; k < 3; ++k)
+            lo[k] = std::min(lo[k], (*p)[k]), hi[k] = std::max(hi[k], (*p)[k]);
+    });
+    if (count == 0) return o;
+    o = sum / count;
+    o[w.axis] = w.at;
+    if (!shaped(r)) return o;
+    ShapeDepth depth = shapeDepth(r);
+    int a = w.axis == 0 ? 1 : 0, b = w.axis == 2 ? 1 : 2;
+    double least = 0;
+    V3 best = o;
+    for (int i = 0; i < DEEPEST_GRID; ++i)
+        for (int j = 0; j < DEEPEST_GRID; ++j) {
+            V3 p = o;
+            p[a] = lo[a] + (hi[a] - lo[a]) * i / (DEEPEST_GRID - 1);
+            p[b] = lo[b] + (hi[b] - lo[b]) * j / (DEEPEST_GRID - 1);
+            double d = depth(p);
+            if ((i == 0 && j == 0) || d < least) least = d, best = p;
+        }
+    return best;
+}
+
+// The point on the wall deepest in the solid, moving only along the free axes (those with no
+// walls), searched on a grid that narrows round the best so far.
+// a and b are the free axes, -1 for none.
+V3 deepestOnWall(const ShapeDepth& depth, V3 start, int a, int b, const Span& cage) {
+    V3 best = start;
+    double least = depth(best);
+    V3 lo = cage.lo, hi = cage.hi;
+    for (int pass = 0; pass < LINE_PASSES; ++pass) {
+        V3 step = (hi - lo) / LINE_STEPS;
+        V3 from = best;
+        for (int i = 0; i <= (a < 0 ? 0 : LINE_STEPS); ++i)
+            for (int j = 0; j <= (b < 0 ? 0 : LINE_STEPS); ++j) {
+                V3 p = from;
+                if (a >= 0) p[a] = lo[a] + step[a] * i;
+                if (b >= 0) p[b] = lo[b] + step[b] * j;
+                double d = depth(p);
+                if (d < least) least = d, best = p;
+            }
+        for (int k : {a, b}) {
+            if (k < 0) continue;
+            lo[k] = std::max(cage.lo[k], best[k] - step[k]);
+            hi[k] = std::min(cage.hi[k], best[k] + step[k]);
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+V3 WallStart::startAt(V3 p) const {
+    if (!ends) return o;
+    const V3& a = (*ends)[0];
+    const V3& b = (*ends)[1];
+    double t = (p[lineAxis] - a[lineAxis]) / (b[lineAxis] - a[lineAxis]);
+    V3 q = a + (b - a) * t;
+    q[lineAxis] = p[lineAxis];
+    return q;
+}
+
+WallStart wallStart(const Span& cage, const Room& r) {
+    WallStart s;
+    s.walls = wallsOf(cage, reachOfShape(r));
+    std::array<int, 3> perAxis{};
+    for (const Wall& w : s.walls) ++perAxis[w.axis];
+    int both = static_cast<int>(std::count(perAxis.begin(), perAxis.end(), 2));
+    if (both == 1)
+        s.lineAxis =
+            static_cast<int>(std::find(perAxis.begin(), perAxis.end(), 2) - perAxis.begin());
+    s.stuck = both > 1;
+
+    Frame f = boxFrameOf(r);
+    const std::array<V3, 8> corners = f.corners();
+    s.o = f.c;
+    for (const Wall& w : s.walls)
+        if (w.axis != s.lineAxis) s.o[w.axis] = w.at;
+    if (s.walls.size() == 1) s.o = singleWallStart(r, corners, s.walls[0], s.o);
+
+    if (s.lineAxis >= 0) {
+        std::array<int, 2> free{-1, -1};
+        for (int k = 0, n = 0; k < 3; ++k)
+            if (perAxis[k] == 0) free[n++] = k;
+        ShapeDepth depth = shapeDepth(r);
+        std::array<V3, 2> ends;
+        for (int e = 0; e < 2; ++e) {
+            V3 start = s.o;
+            start[s.lineAxis] = e == 0 ? cage.lo[s.lineAxis] : cage.hi[s.lineAxis];
+            ends[e] = deepestOnWall(depth, start, free[0], free[1], cage);
+        }
+        s.ends = ends;
+    }
+
+    for (const Wall& w : s.walls)
+        forEachEdge(corners, [&](V3 a, V3 b) {
+            auto p = crossing(a, b, w);
+            if (!p) return;
+            for (const Wall& other : s.walls)
+                if (!(other == w) && ((*p)[other.axis] - other.at) * other.dir >= 0) return;
+            s.outline.push_back(*p);
+        });
+    return s;
+}
+
+}  // namespace cubrik

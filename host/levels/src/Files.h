@@ -1,0 +1,36 @@
+#pragma once
+// Small bridges between Qt's texts and the standard file system library.
+#include <QByteArray>
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "cubrik/Result.h"
+
+namespace cubrik::host::levels {
+
+std::filesystem::path toPath(const QString& text);
+// The path as text with the system's separators.
+QString toText(const std::filesystem::path& path);
+// A file name from a listing, or nothing when it isn't valid Unicode.
+std::optional<QString> nameOf(const std::filesystem::path& name);
+QString errorText(const std::error_code& ec);
+// The text of the last system error (errno).
+QString lastErrorText();
+
+// UTF-8 bytes as text, a leading byte order mark kept.
+QString fromUtf8(std::string_view bytes);
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool isUtf8(std::string_view bytes);
+
+// The whole file when it holds at most `limit` bytes; a larger file gives nothing.
+// Errors carry the system's text alone.
+Result<std::optional<QByteArray>> readFile(const std::filesystem::path& path, qint64 limit);
+
+// The last write time in milliseconds since 1970 UTC, rounded down; 0 before 1970.
+std::int64_t millisSince1970(std::filesystem::file_time_type time);
+
+}  // namespace cubrik::host::levels

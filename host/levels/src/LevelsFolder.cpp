@@ -1,0 +1,152 @@
+#include "cubrik/host/levels/LevelsFolder.h"
+
+#include <QStandardPaths>
+
+#include "Files.h"
+#include "cubrik/host/levels/LevelName.h"
+
+namespace cubrik::host::levels {
+namespace {
+
+std::string message(const QString& text) { return text.toStdString(); }
+
+Error failed(const char* verb, const QString& file, const QString& why) {
+    return Error{message(QStringLiteral("Couldn't %1 %2: %3").arg(QLatin1String(verb), file, why))};
+}
+
+// The name check, then the path it gives in the folder.
+Result<std::filesystem::path> checked(const std::filesystem::path& folder, const QString& file) {
+    if (Status ok = checkLevelName(file); !ok) return ok.error();
+    return folder / toPath(file);
+}
+
+// No entry at all under the path, not even a dangling link; an error counts as none.
+bool isFree(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::symlink_status(path, ec);
+    return ec || status.type() == std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+LevelsFolder::LevelsFolder() = default;
+
+LevelsFolder::LevelsFolder(QString documents) : documents_(std::move(documents)) {}
+
+Result<std::filesystem::path> LevelsFolder::make() const {
+    QString documents = documents_.value_or(
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (documents.isEmpty()) documents = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    if (documents.isEmpty()) return Error{"Neither a Documents folder nor a home folder is known."};
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(toPath(documents), ec) / toPath(FOLDER_NAME);
+    if (!ec) std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return Error{message(QStringLiteral("Couldn't make %1: %2").arg(toText(folder), errorText(ec)))};
+    return folder;
+}
+
+Result<std::filesystem::path> LevelsFolder::levelPath(const QString& file) const {
+    auto folder = make();
+    if (!folder) return folder.error();
+    return checked(*folder, file);
+}
+
+Result<QString> LevelsFolder::folder() const {
+    auto folder = make();
+    if (!folder) return folder.error();
+    return toText(*folder);
+}
+
+Result<QString> LevelsFolder::pathOf(const QString& file) const {
+    auto path = levelPath(file);
+    if (!path) return path.error();
+    return toText(*path);
+}
+
+Result<QByteArray> LevelsFolder::read(const QString& file) const {
+    auto path = levelPath(file);
+    if (!path) return path.error();
+    std::error_code ec;
+    const auto status = std::filesystem::status(*path, ec);
+    if (ec || !std::filesystem::exists(status))
+        return Error{message(QStringLiteral("%1 isn't in the levels folder any more.").arg(file))};
+    // Only plain files: reading a pipe or a device could wait for ever.
+    if (!std::filesystem::is_regular_file(status))
+        return failed("read", file, QStringLiteral("Not a file"));
+    const auto size = std::filesystem::file_size(*path, ec);
+    const Error tooBig{message(QStringLiteral("%1 is too big to be a level.").arg(file))};
+    if (!ec && size > std::uintmax_t(READ_LIMIT)) return tooBig;
+    auto bytes = readFile(*path, READ_LIMIT);
+    if (!bytes) return failed("read", file, QString::fromStdString(bytes.message()));
+    if (!*bytes) return tooBig;  // it grew since its size was read
+    QByteArray& text = **bytes;
+    if (!isUtf8(std::string_view(text.constData(), text.size())))
+        return failed("read", file, QStringLiteral("Not UTF-8 text"));
+    return std::move(text);
+}
+
+Status LevelsFolder::write(const QString& file, QByteArrayView text) const {
+    auto path = levelPath(file);
+    if (!path) return path.error();
+    const auto temporary = path->parent_path() / toPath(u'.' + file + QStringLiteral(".saving"));
+    Status done = replaceFile(*path, temporary, text, beforeReplace_);
+    if (!done) return failed("save", file, QString::fromStdString(done.message()));
+    return success();
+}
+
+Result<QString> LevelsFolder::freeNameIn(const std::filesystem::path& folder, const QString& name) const {
+    const QString base = cleanLevelName(name);
+    for (qint64 k = 1;; ++k) {
+        const QString candidate =
+            k == 1 ? base + EXTENSION : QStringLiteral("%1 %2%3").arg(base).arg(k).arg(EXTENSION);
+        auto path = checked(folder, candidate);
+        if (!path) return path.error();
+        if (isFree(*path)) return candidate;
+    }
+}
+
+Result<QString> LevelsFolder::freeName(const QString& name) const {
+    auto folder = make();
+    if (!folder) return folder.error();
+    return freeNameIn(*folder, name);
+}
+
+Status LevelsFolder::rename(const QString& from, const QString& to) const {
+    auto folder = make();
+    if (!folder) return folder.error();
+    auto source = checked(*folder, from);
+    if (!source) return source.error();
+    auto target = checked(*folder, to);
+    if (!target) return target.error();
+    // Only a change of letter case may rename onto an existing name, and only when that
+    // name is the file itself: on a system that tells case apart it is another level.
+    std::error_code ec;
+    const bool sameFile = from == to || std::filesystem::equivalent(*source, *target, ec);
+    if (!isFree(*target) && !(from.toLower() == to.toLower() && sameFile))
+        return Error{message(QStringLiteral("There's already a level called %1.").arg(to))};
+    std::filesystem::rename(*source, *target, ec);
+    if (ec) return failed("rename", from, errorText(ec));
+    return success();
+}
+
+Result<QString> LevelsFolder::duplicate(const QString& file) const {
+    auto folder = make();
+    if (!folder) return folder.error();
+    auto source = checked(*folder, file);
+    if (!source) return source.error();
+    auto copyName = freeNameIn(*folder, stemOf(file) + QStringLiteral(" copy"));
+    if (!copyName) return copyName.error();
+    const auto target = *folder / toPath(*copyName);
+    std::error_code ec;
+    std::filesystem::copy_file(*source, target, std::filesystem::copy_options::none, ec);
+    if (ec) {
+        // A half-made copy is removed; an entry that appeared under the name meanwhile is not ours.
+        std::error_code ignored;
+        if (ec != std::errc::file_exists) std::filesystem::remove(target, ignored);
+        return failed("copy", file, errorText(ec));
+    }
+    return *copyName;
+}
+
+}  // namespace cubrik::host::levels

@@ -1,0 +1,69 @@
+#include "cubrik/host/levels/SafeWrite.h"
+
+#include <QFile>
+
+#include "Files.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace cubrik::host::levels {
+namespace {
+
+Error failure(const QString& text) { return Error{text.toStdString()}; }
+
+// Makes the file's bytes reach the disk before anything depends on them.
+bool syncToDisk(int handle) {
+#ifdef _WIN32
+    return _commit(handle) == 0;
+#else
+    return ::fsync(handle) == 0;
+#endif
+}
+
+// Makes a rename in the folder survive a power cut; best effort.
+void syncFolder([[maybe_unused]] const std::filesystem::path& folder) {
+#ifndef _WIN32
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+#endif
+}
+
+Status writeDurably(const std::filesystem::path& temporary, QByteArrayView bytes) {
+    // A temporary left by a failed write is replaced; never written through if it is a link.
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    QFile file(toText(temporary));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return failure(file.errorString());
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return failure(file.errorString());
+    if (!syncToDisk(file.handle())) return failure(lastErrorText());
+    file.close();
+    if (file.error() != QFileDevice::NoError) return failure(file.errorString());
+    return success();
+}
+
+}  // namespace
+
+Status replaceFile(const std::filesystem::path& target, const std::filesystem::path& temporary,
+                   QByteArrayView bytes, const BeforeReplace& beforeReplace) {
+    if (Status written = writeDurably(temporary, bytes); !written) return written;
+    if (beforeReplace && !beforeReplace()) return Error{"The write was stopped before the rename."};
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return failure(errorText(ec));
+    }
+    syncFolder(target.parent_path());
+    return success();
+}
+
+}  // namespace cubrik::host::levels
