@@ -26,20 +26,11 @@ inline V3 pointOf(PointKey k) {
 }
 
 struct PointKeyHash {
-    // Coordinates on a grid differ only in a few bits; a full 64-bit mix spreads them over
-    // every bit, so tables that take their slot from the low bits stay even.
-    static std::uint64_t mix(std::uint64_t h) {
-        h ^= h >> 30;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 27;
-        h *= 0x94D049BB133111EBull;
-        return h ^ (h >> 31);
-    }
     std::size_t operator()(const PointKey& k) const noexcept {
-        std::uint64_t h = mix(k.x);
-        h = mix(h ^ (k.y + 0x9E3779B97F4A7C15ull));
-        h = mix(h ^ (k.z + 0x7F4A7C159E3779B9ull));
-        return static_cast<std::size_t>(h);
+        std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
+        h ^= (k.y + 0x7F4A7C15ull + (h << 6) + (h >> 2)) * 0xC2B2AE3D27D4EB4Full;
+        h ^= (k.z + 0x165667B19E3779F9ull + (h << 6) + (h >> 2)) * 0x94D049BB133111EBull;
+        return static_cast<std::size_t>(h ^ (h >> 31));
     }
 };
 
