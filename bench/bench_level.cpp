@@ -2,9 +2,6 @@
 // and writing, for a level the game loads (about 900 segments) and for a very large one.
 #include <benchmark/benchmark.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <memory>
 #include <string>
@@ -84,18 +81,3 @@ BENCHMARK(BM_SegmentsToLevelFile)->Args({3, 4})->Args({29, 28})->Unit(benchmark:
 
 }  // namespace
 }  // namespace cubrik
-
-int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Keep freed memory for reuse, as a long-running editor's heap does: otherwise every round's
-    // level comes from fresh pages, whose first-touch faults in a virtual machine cost more than
-    // building it.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-#endif
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

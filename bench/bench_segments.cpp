@@ -1,9 +1,6 @@
 // The segments of block-outs of many boxes joined in a grid, built without the cache.
 #include <benchmark/benchmark.h>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <memory>
 #include <string>
@@ -108,18 +105,3 @@ BENCHMARK(BM_buildSegmentsInRock)->Arg(500)->Arg(2000)->Unit(benchmark::kMillise
 
 }  // namespace
 }  // namespace cubrik
-
-int main(int argc, char** argv) {
-#ifdef __GLIBC__
-    // Keep freed memory for reuse. Otherwise each build's segments (tens of megabytes) come
-    // from fresh pages, and in a virtual machine their first-touch faults cost more than the
-    // build; a long-running editor reuses its heap.
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-#endif
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
