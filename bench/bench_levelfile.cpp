@@ -1,14 +1,19 @@
 // Writing a large level file.
 #include <benchmark/benchmark.h>
 
+#include "cubrik/builder/Corners.h"
 #include "cubrik/game/LevelFile.h"
 
 namespace cubrik {
 namespace {
 
-// A corridor-like level: every segment opens onto the next and the one before and is closed on
-// its other four sides, with a wall on every tenth.
+// Tunnels two segments wide, one high and 200 deep, side by side with gaps between them: the
+// segments share their corners as a real level does (20000 segments use 60300 vertices, within
+// what the file can count), open onto their neighbours and are closed on three sides, with a
+// grate on every tenth segment's back (up to 254, what a level can refer to).
 Level bigLevel(int n) {
+    constexpr int NX = 2, NY = 1, NZ = 200, PER_TUNNEL = NX * NY * NZ;
+    const int tunnels = n / PER_TUNNEL;
     Level l;
     l.fileInfo.size = 119;
     l.fileInfo.mineFilename = Bytes(15, 0);
@@ -16,24 +21,49 @@ Level bigLevel(int n) {
     l.preamble = Bytes(332, 0);
     l.objects = {{Bytes(215, 0)}};
     l.reactor = {{0, std::vector<std::int16_t>(10, 0), std::vector<std::int16_t>(10, 0)}};
-    for (int i = 0; i < 4 * (n + 1); ++i)
-        l.vertices.push_back({i % 2 * 20 << 16, i / 2 % 2 * 20 << 16, i / 4 * 20 << 16});
-    for (int i = 0; i < n; ++i) {
-        Segment s;
-        for (int c = 0; c < 8; ++c) s.verts[c] = 4 * i + c;
-        for (int k = 0; k < 6; ++k) {
-            Side& side = s.sides[k];
-            side.tmap = 1;
-            side.uvls = {{{0, 0, 26214}, {0, 2048, 26214}, {2048, 2048, 26214}, {2048, 0, 26214}}};
-        }
-        if (i > 0) s.sides[5].child = i - 1;
-        if (i + 1 < n) s.sides[4].child = i + 1;
-        if (i % 10 == 0 && i + 1 < n) {
-            s.sides[4].wall = static_cast<int>(l.walls.size());
-            l.walls.push_back({i, 4, 0, -1, 5, 0, 0, 255, 255, 0, 0, 0});
-        }
-        s.light = 52428;
-        l.segments.push_back(s);
+    constexpr int SIZE[3] = {NX, NY, NZ};
+    constexpr int VERTS = (NX + 1) * (NY + 1) * (NZ + 1);
+    for (int t = 0; t < tunnels; ++t) {
+        auto vertex = [&](int x, int y, int z) {
+            return t * VERTS + (z * (NY + 1) + y) * (NX + 1) + x;
+        };
+        auto segment = [&](const int at[3]) {
+            return t * PER_TUNNEL + (at[0] * NY + at[1]) * NZ + at[2];
+        };
+        for (int z = 0; z <= NZ; ++z)
+            for (int y = 0; y <= NY; ++y)
+                for (int x = 0; x <= NX; ++x)
+                    l.vertices.push_back({(t * 60 + x * 20) << 16, y * 20 << 16, z * 20 << 16});
+        for (int x = 0; x < NX; ++x)
+            for (int y = 0; y < NY; ++y)
+                for (int z = 0; z < NZ; ++z) {
+                    const int at[3] = {x, y, z};
+                    const int i = segment(at);
+                    Segment s;
+                    for (int c = 0; c < 8; ++c)
+                        s.verts[c] = vertex(x + CORNER[c][0], y + CORNER[c][1], z + CORNER[c][2]);
+                    for (int k = 0; k < 6; ++k) {
+                        Side& side = s.sides[k];
+                        int next[3] = {x, y, z};
+                        const int axis = SIDE_AXIS[k].axis;
+                        next[axis] += SIDE_AXIS[k].dir;
+                        if (next[axis] >= 0 && next[axis] < SIZE[axis]) {
+                            side.child = segment(next);
+                            continue;
+                        }
+                        side.tmap = 1;
+                        side.uvls = {{{0, 0, 26214}, {0, 2048, 26214}, {2048, 2048, 26214},
+                                      {2048, 0, 26214}}};
+                    }
+                    if (i % 10 == 0 && z + 1 < NZ && l.walls.size() < 254) {
+                        s.sides[4].wall = static_cast<int>(l.walls.size());
+                        s.sides[4].tmap = 246;
+                        s.sides[4].uvls = s.sides[0].uvls;
+                        l.walls.push_back({i, 4, 0, -1, 5, 0, 0, 255, 255, 0, 0, 0});
+                    }
+                    s.light = 52428;
+                    l.segments.push_back(s);
+                }
     }
     return l;
 }
