@@ -1,5 +1,7 @@
 #include "cubrik/host/levels/DocumentSummary.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -32,7 +34,12 @@ public:
         return n >= 0 ? value(Kind::Unsigned, nullptr, std::uint64_t(n)) : value(Kind::OtherScalar);
     }
     bool number_unsigned(Json::number_unsigned_t n) { return value(Kind::Unsigned, nullptr, n); }
-    bool number_float(Json::number_float_t, const std::string&) { return value(Kind::OtherScalar); }
+    // A whole number written with a fraction or an exponent ("12.0", "1e2") is still whole.
+    bool number_float(Json::number_float_t x, const std::string&) {
+        if (x >= 0 && x < 18446744073709551616.0 && x == std::floor(x))
+            return value(Kind::Unsigned, nullptr, static_cast<std::uint64_t>(x));
+        return value(Kind::OtherScalar);
+    }
     bool string(std::string& s) { return value(Kind::Text, &s); }
     bool binary(Json::binary_t&) { return value(Kind::OtherScalar); }
     bool start_object(std::size_t) { return value(Kind::Object); }

@@ -1,5 +1,6 @@
 #include "cubrik/host/levels/LevelsFolder.h"
 
+#include <QCryptographicHash>
 #include <QStandardPaths>
 
 #include "Files.h"
@@ -25,6 +26,22 @@ bool isFree(const std::filesystem::path& path) {
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(path, ec);
     return ec || status.type() == std::filesystem::file_type::not_found;
+}
+
+// ".{file}.saving", unless that passes the 255-byte limit most file systems set on a name (a
+// long name in a script of three-byte characters can): then the file name is cut at a
+// character boundary and a hash of the whole name keeps the temporary its own.
+QString temporaryName(const QString& file) {
+    constexpr qsizetype MOST = 255;
+    QString name = u'.' + file + QStringLiteral(".saving");
+    if (name.toUtf8().size() <= MOST) return name;
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+    QString cut = file;
+    const qsizetype room = MOST - 1 - 1 - hash.size() - 7;  // ".", "~", hash, ".saving"
+    while (cut.toUtf8().size() > room)
+        cut.chop(cut.size() >= 2 && cut.back().isLowSurrogate() ? 2 : 1);
+    return u'.' + cut + u'~' + hash + QStringLiteral(".saving");
 }
 
 }  // namespace
@@ -89,7 +106,7 @@ Result<QByteArray> LevelsFolder::read(const QString& file) const {
 Status LevelsFolder::write(const QString& file, QByteArrayView text) const {
     auto path = levelPath(file);
     if (!path) return path.error();
-    const auto temporary = path->parent_path() / toPath(u'.' + file + QStringLiteral(".saving"));
+    const auto temporary = path->parent_path() / toPath(temporaryName(file));
     Status done = replaceFile(*path, temporary, text, beforeReplace_);
     if (!done) return failed("save", file, QString::fromStdString(done.message()));
     return success();

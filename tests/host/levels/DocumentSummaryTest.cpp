@@ -50,6 +50,8 @@ TEST(DocumentSummary, ReadsTheFourMembersOfADocument) {
         // segments must be a whole number from 0 to 2^64 - 1
         {R"({"format":"cubrik","level":{"rooms":[]},"segments":12.5})", {"Mine", 0, {}, {}, false}},
         {R"({"format":"cubrik","level":{"rooms":[]},"segments":-3})", {"Mine", 0, {}, {}, false}},
+        {R"({"format":"cubrik","level":{"rooms":[]},"segments":12.0})", {"Mine", 0, 12, {}, false}},
+        {R"({"format":"cubrik","level":{"rooms":[]},"segments":1e2})", {"Mine", 0, 100, {}, false}},
         {R"({"format":"cubrik","level":{"rooms":[]},"segments":"7"})", {"Mine", 0, {}, {}, false}},
         {R"({"format":"cubrik","level":{"rooms":[]},"segments":18446744073709551615})",
          {"Mine", 0, 18446744073709551615ull, {}, false}},

@@ -139,6 +139,17 @@ TEST_F(LevelsFolderTest, WriteReplacesTheFileThroughADottedTemporary) {
     EXPECT_FALSE(fs::exists(home.levels() / ".Mine.cubrik.saving"));
 }
 
+TEST_F(LevelsFolderTest, ALongNameStillSavesThroughAShortenedTemporary) {
+    // 82 characters of three bytes each: the name fits a file system's 255 bytes, but
+    // ".{name}.saving" would not.
+    const QString name = QString(82, QChar(0x6F22)) + QStringLiteral(".cubrik");
+    ASSERT_TRUE(levels.write(name, "new").ok());
+    ASSERT_TRUE(levels.write(name, "newer").ok());
+    EXPECT_EQ(*levels.read(name), "newer");
+    ASSERT_EQ(levels.list()->size(), 1u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.levels()), fs::directory_iterator()), 1);
+}
+
 TEST_F(LevelsFolderTest, AnInterruptedWriteLeavesTheOldFileWholeAndUnlisted) {
     ASSERT_TRUE(levels.write("Mine.cubrik", "old").ok());
     levels.setBeforeReplace([] { return false; });

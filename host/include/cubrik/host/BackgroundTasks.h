@@ -26,11 +26,13 @@ public:
     template <class T>
     void run(std::function<Result<T>()> work, QObject* context, Answer<T> answer) {
         QPointer<QObject> guard(context);
-        pool_.start([this, work = std::move(work), guard, answer = std::move(answer)] {
+        // The answer moves on to the GUI thread, so that what it holds is let go there.
+        pool_.start([this, work = std::move(work), guard, answer = std::move(answer)]() mutable {
             Result<T> result = guarded(work);
             QMetaObject::invokeMethod(
                 this,
-                [guard, answer, result = std::move(result)]() mutable {
+                [guard = std::move(guard), answer = std::move(answer),
+                 result = std::move(result)]() mutable {
                     if (guard) answer(std::move(result));
                 },
                 Qt::QueuedConnection);
