@@ -1,5 +1,7 @@
 #include "cubrik/cli/Cli.h"
 
+#include "RunInProcess.h"
+
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -7,16 +9,8 @@
 namespace cubrik::cli {
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::Outcome;
+using test::run;
 
 TEST(Cli, UsageErrorsExitWith2) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {

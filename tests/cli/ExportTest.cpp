@@ -1,5 +1,7 @@
 #include "cubrik/cli/Cli.h"
 
+#include "RunInProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,16 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int code = runCli(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using test::Outcome;
+using test::run;
 
 Bytes fileBytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
