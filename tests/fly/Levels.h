@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../game/ByteImage.h"
 #include "cubrik/game/Level.h"
 #include "cubrik/game/LevelFile.h"
 
@@ -14,24 +15,7 @@ namespace cubrik::test {
 using B = std::vector<std::uint8_t>;
 constexpr std::int32_t UNIT = 65536;
 
-// Bytes laid down field by field, little-endian.
-struct Image {
-    B b;
-    Image& put(std::int64_t v, int width) {
-        for (int i = 0; i < width; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-        return *this;
-    }
-    Image& u8(std::int64_t v) { return put(v, 1); }
-    Image& u16(std::int64_t v) { return put(v, 2); }
-    Image& i16(std::int64_t v) { return put(v, 2); }
-    Image& i32(std::int64_t v) { return put(v, 4); }
-    Image& raw(const B& x) {
-        b.insert(b.end(), x.begin(), x.end());
-        return *this;
-    }
-    Image& zeros(std::size_t n) { return raw(B(n, 0)); }
-    std::size_t size() const { return b.size(); }
-};
+using Image = ByteImage;
 
 inline std::int32_t i32At(const B& b, std::size_t at) {
     return static_cast<std::int32_t>(b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 |
