@@ -1,6 +1,6 @@
 #include "cubrik/host/PlainShell.h"
 
-#include "cubrik/host/TitleBar.h"
+#include "cubrik/app/window/TitleBar.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

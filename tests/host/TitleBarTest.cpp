@@ -1,4 +1,4 @@
-#include "cubrik/host/TitleBar.h"
+#include "cubrik/app/window/TitleBar.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>

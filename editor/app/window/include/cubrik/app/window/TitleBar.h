@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
 
 namespace cubrik {
@@ -22,6 +23,9 @@ public:
     ~TitleBar() override;
 
     QString title() const;
+    // Puts the editor's controls in the bar in place of the plain title: `lead` at the left,
+    // `trail` just before the window buttons. The bar owns them.
+    void setControls(QWidget* lead, QWidget* trail);
     QAbstractButton* minimizeButton() const { return minimize_; }
     QAbstractButton* maximizeButton() const { return maximize_; }
     QAbstractButton* closeButton() const { return close_; }
@@ -40,6 +44,7 @@ private:
     HostWindow& window_;
     Unsubscribe stopListening_;
     QLabel* title_;
+    QHBoxLayout* row_;
     QAbstractButton* minimize_;
     QAbstractButton* maximize_;
     QAbstractButton* close_;

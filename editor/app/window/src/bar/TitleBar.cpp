@@ -1,7 +1,7 @@
-#include "cubrik/host/TitleBar.h"
+#include "cubrik/app/window/TitleBar.h"
 
-#include "Look.h"
-#include "WindowButton.h"
+#include "cubrik/app/window/Look.h"
+#include "cubrik/app/window/WindowButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,14 +25,14 @@ TitleBar::TitleBar(HostWindow& window, QWidget* parent)
     font.setPixelSize(13);
     title_->setFont(font);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 0, 0, 1);  // the bottom line stays visible
-    row->setSpacing(0);
-    row->addWidget(title_);
-    row->addStretch(1);
-    row->addWidget(minimize_);
-    row->addWidget(maximize_);
-    row->addWidget(close_);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(16, 0, 0, 1);  // the bottom line stays visible
+    row_->setSpacing(0);
+    row_->addWidget(title_);
+    row_->addStretch(1);
+    row_->addWidget(minimize_);
+    row_->addWidget(maximize_);
+    row_->addWidget(close_);
 
     connect(minimize_, &QAbstractButton::clicked, this, [this] { window_.minimize(); });
     connect(maximize_, &QAbstractButton::clicked, this, [this] { window_.toggleMaximize(); });
@@ -44,6 +44,13 @@ TitleBar::TitleBar(HostWindow& window, QWidget* parent)
 TitleBar::~TitleBar() { stopListening_(); }
 
 QString TitleBar::title() const { return title_->text(); }
+
+void TitleBar::setControls(QWidget* lead, QWidget* trail) {
+    title_->hide();
+    row_->setContentsMargins(6, 0, 0, 1);
+    if (lead) row_->insertWidget(0, lead);
+    if (trail) row_->insertWidget(row_->indexOf(minimize_), trail);
+}
 
 void TitleBar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

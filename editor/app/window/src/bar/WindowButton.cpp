@@ -1,6 +1,6 @@
-#include "WindowButton.h"
+#include "cubrik/app/window/WindowButton.h"
 
-#include "Look.h"
+#include "cubrik/app/window/Look.h"
 
 #include <QPainter>
 
