@@ -1,0 +1,138 @@
+#pragma once
+// The Inspector: the next primitive's settings with the Add primitive tool, else every field
+// of the selected box. Each value set is one change, said through a signal; typed numbers are
+// rounded then kept within the field's bounds, and values outside them are shown as they are.
+#include "cubrik/app/window/InspectorFields.h"
+#include "cubrik/builder/Blockout.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace cubrik {
+
+// The next primitive as the Inspector edits it.
+struct PrimitiveForm {
+    int w = 40, h = 40, l = 40;
+    bool snap = true;
+    std::optional<bool> solid;
+    std::optional<Shape> shape;
+    std::optional<double> sideCount;
+    std::optional<bool> fit;
+    friend bool operator==(const PrimitiveForm&, const PrimitiveForm&) = default;
+};
+
+// A number field with arrows: shows what it is given as it is; writes only on user edits
+// (Enter, leaving the field, or an arrow), rounded and kept within its bounds.
+class NumberField : public QWidget {
+    Q_OBJECT
+public:
+    NumberField(const QString& accessibleName, FieldBounds bounds, QWidget* parent = nullptr);
+    void setValue(double v);
+    void setStep(int step) { step_ = step; }
+    void setBounds(FieldBounds b) { bounds_ = b; }
+    QLineEdit* edit() const { return edit_; }
+
+signals:
+    void valueSet(int value);
+
+private:
+    void commit();
+    void stepBy(int sign);
+
+    QLineEdit* edit_;
+    FieldBounds bounds_;
+    int step_ = 1;
+    double shown_ = 0;
+};
+
+struct InspectorRoom {
+    Room room;
+    std::array<std::optional<FaceState>, 6> faces;  // by FaceId
+    std::optional<FaceId> face;                     // the picked face
+    bool canSendBackward = false;
+    bool canBringForward = false;
+};
+
+class Inspector : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int WIDTH = 272;
+    explicit Inspector(QWidget* parent = nullptr);
+
+    // Shows the selected box (gizmo: "move", "size" or "rotate").
+    void showRoom(const InspectorRoom& room, const QString& gizmo, int gridStep);
+    // Shows the next primitive's settings.
+    void showForm(const PrimitiveForm& form, int gridStep);
+
+signals:
+    // One committed change of the selected room.
+    void roomEdited(const Room& room);
+    void nameTyped(const QString& name);
+    void formEdited(const PrimitiveForm& form);
+    void insert();
+    void duplicate();
+    void remove();
+    void sendBackward();
+    void bringForward();
+    // A face cell under the pointer or the focus; nothing when it left.
+    void faceHovered(std::optional<FaceId> face);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void editRoom(const std::function<void(Room&)>& change);
+    void editForm(const std::function<void(PrimitiveForm&)>& change);
+    void setShape(Shape shape);
+
+    bool formMode_ = false;
+    InspectorRoom current_;
+    PrimitiveForm form_;
+
+    QLabel* heading_;
+    QButtonGroup* kind_;
+    QButtonGroup* shape_;
+    QWidget* sidesRow_;
+    NumberField* sides_;
+    QWidget* fitRow_;
+    QToolButton* fit_;
+    QWidget* snapRow_;
+    QToolButton* snap_;
+    QWidget* themeRow_;
+    QComboBox* theme_;
+    QWidget* insideRow_;
+    QButtonGroup* inside_;
+    QWidget* grateRow_;
+    QComboBox* grate_;
+    QWidget* facesRow_;
+    std::array<QToolButton*, 6> faceCells_{};
+    QWidget* positionRow_;
+    std::array<NumberField*, 3> position_{};
+    std::array<NumberField*, 3> size_{};
+    QWidget* turnRow_;
+    std::array<NumberField*, 3> turn_{};
+    QPushButton* squareUp_;
+    QLabel* onlySolids_;
+    QWidget* orderRow_;
+    QPushButton* backward_;
+    QPushButton* forward_;
+    QWidget* faceRow_;
+    QLabel* faceName_;
+    QPushButton* insert_;
+    QWidget* nameRow_;
+    QLineEdit* name_;
+    QWidget* actionsRow_;
+};
+
+}  // namespace cubrik
