@@ -6,8 +6,8 @@ namespace cubrik {
 namespace {
 
 TEST(StatusLine, ShowsTheFirstThatApplies) {
-    Message plain{"Saved to hall.cubrik.", false};
-    Message bad{"Couldn't save: disk full", true};
+    ShownMessage plain{"Saved to hall.cubrik.", false};
+    ShownMessage bad{"Couldn't save: disk full", true};
     struct Case {
         const char* what;
         StatusInput in;

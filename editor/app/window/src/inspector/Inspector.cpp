@@ -209,7 +209,7 @@ void Inspector::build() {
     auto* grid = new QGridLayout;
     grid->setSpacing(4);
     for (int i = 0; i < 6; ++i) {
-        FaceId f = FACE_ORDER[i];
+        FaceId f = FACE_GRID[i];
         auto* cell = new QToolButton(facesRow_);
         cell->setObjectName("faceCell");
         cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

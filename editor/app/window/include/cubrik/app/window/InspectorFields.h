@@ -44,10 +44,10 @@ struct FaceCell {
 // The cell of the face grid for one face of `room`; a face with no state counts as a wall.
 FaceCell faceCell(const Room& room, FaceId face, std::optional<FaceState> state);
 
-// The order of the face grid and of the face keys: Top, Back, Front, Bottom, Left, Right.
-inline constexpr std::array<FaceId, 6> FACE_ORDER = {FaceId::YPlus,  FaceId::ZPlus,
-                                                     FaceId::ZMinus, FaceId::YMinus,
-                                                     FaceId::XMinus, FaceId::XPlus};
+// The order of the face grid: Top, Back, Front, Bottom, Left, Right.
+inline constexpr std::array<FaceId, 6> FACE_GRID = {FaceId::YPlus,  FaceId::ZPlus,
+                                                    FaceId::ZMinus, FaceId::YMinus,
+                                                    FaceId::XMinus, FaceId::XPlus};
 
 // The room after its face cell was switched: on takes the face out of `open`, off adds it.
 Room withFaceSwitched(const Room& room, FaceId face, bool on);

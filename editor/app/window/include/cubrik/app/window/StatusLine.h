@@ -10,7 +10,7 @@ inline constexpr int CALCULATING_AFTER_MS = 200;
 inline constexpr int PLAIN_MESSAGE_MS = 5000;
 inline constexpr int BAD_MESSAGE_MS = 8000;
 
-struct Message {
+struct ShownMessage {
     std::string text;
     bool bad = false;
 };
@@ -22,7 +22,7 @@ struct StatusInput {
     bool calculating = false;  // a build has been running for CALCULATING_AFTER_MS
     Stopped stopped = Stopped::No;
     int watchdogSeconds = 20;
-    std::optional<Message> message;
+    std::optional<ShownMessage> message;
 };
 
 enum class StatusMark { None, Alert, Signal };
@@ -36,7 +36,7 @@ struct StatusShown {
 StatusShown statusLine(const StatusInput& in);
 
 // How long a message stays.
-inline int messageLife(const Message& m) { return m.bad ? BAD_MESSAGE_MS : PLAIN_MESSAGE_MS; }
+inline int messageLife(const ShownMessage& m) { return m.bad ? BAD_MESSAGE_MS : PLAIN_MESSAGE_MS; }
 
 // The footer's count: "{N} segments", with " (calculating…)" or " (stopped)".
 std::string footerCount(int segments, bool calculating, bool stopped);
