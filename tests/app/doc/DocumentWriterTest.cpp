@@ -145,6 +145,18 @@ TEST(DocumentWriter, ReadsBackToTheSameDocument) {
     EXPECT_EQ(writeDocument(*read), text);
 }
 
+TEST(DocumentWriter, KeepsSnapshotsItCantShowWhenWrittenAgain) {
+    Document doc = fullDocument();
+    doc.keptSnapshots = std::make_shared<const std::vector<std::string>>(
+        std::vector<std::string>{R"({"id":"way-too-long-for-an-id","name":"Odd","at":1})"});
+    std::string text = writeDocument(doc);
+    auto read = readDocument(text, test::countingIds());
+    ASSERT_TRUE(read.ok()) << read.message();
+    EXPECT_EQ(read->snapshots->size(), 2u);
+    ASSERT_EQ(read->keptSnapshots->size(), 1u);
+    EXPECT_EQ(writeDocument(*read), text);
+}
+
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

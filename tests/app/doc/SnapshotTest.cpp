@@ -31,6 +31,18 @@ TEST(Snapshot, OnlyTheFirst100AreConsideredAndBadOnesDropped) {
     EXPECT_EQ(read[0].level->rooms.size(), 1u);
 }
 
+TEST(Snapshot, EntriesNotShownAreKeptAsTheyStand) {
+    Json list = Json::array();
+    for (int i = 0; i < 103; ++i) list.push_back(snapshotJson("s" + std::to_string(i)));
+    list[5]["id"] = std::string(17, 'x');
+    SnapshotsRead read = readSnapshotsKeeping(list, countingIds());
+    ASSERT_EQ(read.shown.size(), 99u);
+    ASSERT_EQ(read.kept.size(), 4u);
+    EXPECT_EQ(Json::parse(read.kept[0]), list[5]);
+    EXPECT_EQ(Json::parse(read.kept[1]), list[100]);
+    EXPECT_EQ(Json::parse(read.kept[3]), list[102]);
+}
+
 TEST(Snapshot, EachCheck) {
     struct Case {
         const char* what;

@@ -64,8 +64,9 @@ Result<Document> readParsed(Json& root, const IdSource& ids) {
     doc.segments = segmentCount(root);
     doc.preview = preview(root);
     auto snapshots = root.find("snapshots");
-    doc.snapshots = std::make_shared<const Snapshots>(
-        snapshots == root.end() ? Snapshots{} : readSnapshots(*snapshots, ids));
+    SnapshotsRead listed = snapshots == root.end() ? SnapshotsRead{} : readSnapshotsKeeping(*snapshots, ids);
+    doc.snapshots = std::make_shared<const Snapshots>(std::move(listed.shown));
+    doc.keptSnapshots = std::make_shared<const std::vector<std::string>>(std::move(listed.kept));
     doc.geometry = geometry(root);
     return doc;
 }

@@ -15,13 +15,13 @@ void reopen(std::string& text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
 }
 
-void appendSnapshots(std::string& text, const Snapshots& snapshots) {
+void appendSnapshots(std::string& text, const std::vector<std::string_view>& lines) {
     reopen(text);
     text += ",\n \"snapshots\": [\n";
-    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) text += ",\n";
         text += "  ";
-        text += snapshotText(snapshots[i]);
+        text += lines[i];
     }
     text += "\n ]\n}";
 }
@@ -36,6 +36,15 @@ void appendGeometry(std::string& text, const Json& geometry) {
 }  // namespace
 
 std::string writeDocument(const Document& doc) {
+    std::vector<std::string> texts;
+    if (doc.snapshots)
+        for (const Snapshot& s : *doc.snapshots) texts.push_back(snapshotText(s));
+    std::vector<std::string_view> lines(texts.begin(), texts.end());
+    if (doc.keptSnapshots) lines.insert(lines.end(), doc.keptSnapshots->begin(), doc.keptSnapshots->end());
+    return writeDocument(doc, lines);
+}
+
+std::string writeDocument(const Document& doc, const std::vector<std::string_view>& snapshotLines) {
     std::string text;
     JsonWriter w(text, 1);
     w.beginObject();
@@ -46,7 +55,7 @@ std::string writeDocument(const Document& doc) {
     w.key("level");
     writeLevel(w, *doc.level);
     w.endObject();
-    if (doc.snapshots && !doc.snapshots->empty()) appendSnapshots(text, *doc.snapshots);
+    if (!snapshotLines.empty()) appendSnapshots(text, snapshotLines);
     if (doc.geometry) appendGeometry(text, *doc.geometry);
     return text;
 }

@@ -69,6 +69,18 @@ Snapshots readSnapshots(const Json& v, const IdSource& ids) {
     return out;
 }
 
+SnapshotsRead readSnapshotsKeeping(const Json& v, const IdSource& ids) {
+    SnapshotsRead out;
+    if (!v.is_array()) return out;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        std::optional<Snapshot> s;
+        if (i < MAX_SNAPSHOTS) s = readSnapshot(v[i], ids);
+        if (s) out.shown.push_back(std::move(*s));
+        else out.kept.push_back(jsonText(v[i]));
+    }
+    return out;
+}
+
 std::string snapshotText(const Snapshot& s) {
     std::string out;
     JsonWriter w(out);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cubrik/Result.h"
 #include "cubrik/builder/Blockout.h"
@@ -21,6 +22,9 @@ struct Document {
     std::optional<int> segments;         // segments the saved state makes, when its build ended well
     std::optional<std::string> preview;  // the level's picture as a data URL
     SnapshotsRef snapshots;              // newest first; null or empty when there are none
+    // Entries of the stored snapshot list that the editor can't show (past the first 100, or
+    // failing a check), as their compact JSON; written after the others, unchanged.
+    std::shared_ptr<const std::vector<std::string>> keptSnapshots;
     JsonRef geometry;                    // the geometry cache as stored, unchecked; null when none
 };
 
@@ -33,5 +37,9 @@ Result<Document> readDocument(std::string_view text, const IdSource& ids);
 // The document's text: the level and its fellows indented by one space, then the snapshots, one
 // compact line each, then the geometry cache on one compact line.
 std::string writeDocument(const Document& doc);
+
+// The same, with the snapshot list given as its lines (each snapshot's compact JSON, kept ones
+// included) in place of doc's snapshots, so that a saver can keep the text of unchanged ones.
+std::string writeDocument(const Document& doc, const std::vector<std::string_view>& snapshotLines);
 
 }  // namespace cubrik

@@ -26,6 +26,14 @@ using SnapshotsRef = std::shared_ptr<const Snapshots>;
 // are dropped. Anything but a list gives none.
 Snapshots readSnapshots(const Json& v, const IdSource& ids);
 
+// The same snapshots, and every entry of the list that isn't among them (past the first 100, or
+// failing a check) as its compact JSON, so that a save can keep it in the file unchanged.
+struct SnapshotsRead {
+    Snapshots shown;
+    std::vector<std::string> kept;
+};
+SnapshotsRead readSnapshotsKeeping(const Json& v, const IdSource& ids);
+
 // The snapshot as one compact JSON object.
 std::string snapshotText(const Snapshot& s);
 

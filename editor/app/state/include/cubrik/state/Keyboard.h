@@ -1,0 +1,50 @@
+#pragma once
+// The window's one key handler as plain rules: a key press, where the keyboard focus is and
+// what the editor holds give the command to run, and whether the key is taken from the system.
+#include <optional>
+#include <string>
+
+#include "cubrik/state/Commands.h"
+
+namespace cubrik {
+
+// Where the keyboard focus is.
+enum class Focus {
+    Nothing,   // no widget in particular
+    View,      // the 3D view
+    TextField, NumberField, DropDown, EditableText,  // typing goes there: the editor takes no key
+    Button,    // a button or another control that doesn't take text
+};
+
+struct KeyPress {
+    // One character for printable keys (letters in any case, the digits of the main row or the
+    // number pad, "[", "]"), else a name: "Delete", "Backspace", "Insert", "Escape",
+    // "ArrowLeft", "ArrowRight".
+    std::string key;
+    bool ctrl = false;  // Ctrl, or Command on macOS
+    bool shift = false;
+};
+
+// What the rules need to know besides the key.
+struct KeyContext {
+    Focus focus = Focus::Nothing;
+    bool takesInput = true;  // Edit mode, start-up finished, no level switch running
+    bool hasSelection = false;
+    bool hasFace = false;
+    bool hasClipboard = false;
+    bool canStepFace = false;
+    Tool tool = Tool::Select;
+};
+
+struct KeyDecision {
+    std::optional<Command> command;  // none: nothing to run
+    bool taken = false;              // the system's own action for the key is suppressed
+    friend bool operator==(const KeyDecision&, const KeyDecision&) = default;
+};
+
+KeyDecision decideKey(const KeyPress& key, const KeyContext& context);
+
+// The context for `editor` with the focus and whether the face can be stepped (the tools know).
+KeyContext keyContext(const Editor& editor, Focus focus, bool canStepFace);
+
+}  // namespace cubrik

@@ -1,0 +1,76 @@
+#include "cubrik/state/Keyboard.h"
+
+#include <gtest/gtest.h>
+
+namespace cubrik {
+namespace {
+
+struct KeyCase {
+    const char* what;
+    KeyPress key;
+    KeyContext context;
+    KeyDecision expected;
+};
+
+KeyContext ctx(void (*edit)(KeyContext&) = nullptr) {
+    KeyContext x;
+    if (edit) edit(x);
+    return x;
+}
+
+constexpr auto selected = [](KeyContext& x) { x.hasSelection = true; };
+const KeyDecision none{};
+KeyDecision run(Command c) { return {c, true}; }
+
+TEST(Keyboard, Rules) {
+    const KeyCase cases[] = {
+        {"Ctrl Z", {"z", true}, ctx(), run(Command::Undo)},
+        {"Ctrl Shift Z", {"Z", true, true}, ctx(), run(Command::Redo)},
+        {"Ctrl Y", {"y", true}, ctx(), run(Command::Redo)},
+        {"Ctrl S", {"s", true}, ctx(), run(Command::Save)},
+        {"Ctrl Shift S", {"S", true, true}, ctx(), run(Command::SaveAs)},
+        {"Ctrl O", {"o", true}, ctx(), run(Command::Open)},
+        {"Ctrl N", {"n", true}, ctx(), run(Command::NewLevel)},
+        {"other Ctrl keys go to the system", {"p", true}, ctx(), none},
+        {"Ctrl M is not M", {"m", true}, ctx(), none},
+        {"Ctrl C without a selection", {"c", true}, ctx(), none},
+        {"Ctrl C with one", {"c", true}, ctx(selected), run(Command::Copy)},
+        {"Ctrl X without a selection", {"x", true}, ctx(), none},
+        {"Ctrl V without a clipboard", {"v", true}, ctx(), none},
+        {"Ctrl V with one", {"v", true}, ctx([](KeyContext& x) { x.hasClipboard = true; }),
+         run(Command::Paste)},
+        {"Delete without a selection is taken", {"Delete"}, ctx(), {std::nullopt, true}},
+        {"Backspace with one", {"Backspace"}, ctx(selected), run(Command::Delete)},
+        {"Ctrl D without a selection is taken", {"d", true}, ctx(), {std::nullopt, true}},
+        {"I needs a face", {"i"}, ctx(selected), none},
+        {"Insert with a face", {"Insert"},
+         ctx([](KeyContext& x) { x.hasSelection = x.hasFace = true; }), run(Command::Insert)},
+        {"M in any case", {"M", false, true}, ctx(), run(Command::MoveHandles)},
+        {"M in a text field types", {"m"}, ctx([](KeyContext& x) { x.focus = Focus::TextField; }), none},
+        {"Ctrl Z in a number field", {"z", true},
+         ctx([](KeyContext& x) { x.focus = Focus::NumberField; }), none},
+        {"keys in a drop-down list", {"w"}, ctx([](KeyContext& x) { x.focus = Focus::DropDown; }), none},
+        {"Fly mode or a switch takes nothing", {"z", true},
+         ctx([](KeyContext& x) { x.takesInput = false; }), none},
+        {"Left on the view", {"ArrowLeft"},
+         ctx([](KeyContext& x) { x.focus = Focus::View; x.canStepFace = true; }),
+         run(Command::PreviousFace)},
+        {"Left on a Tools button", {"ArrowLeft"},
+         ctx([](KeyContext& x) { x.focus = Focus::Button; x.canStepFace = true; }), none},
+        {"Right with no face to step", {"ArrowRight"}, ctx(), none},
+        {"7", {"7"}, ctx(), run(Command::TopView)},
+        {"0", {"0"}, ctx(), run(Command::Perspective)},
+        {"]", {"]"}, ctx(), run(Command::CoarserGrid)},
+        {"Escape with nothing to step back from", {"Escape"}, ctx(), none},
+        {"Escape with the Add primitive tool", {"Escape"},
+         ctx([](KeyContext& x) { x.tool = Tool::Box; }), run(Command::StepBack)},
+        {"keys without a command", {"q"}, ctx(), none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decideKey(c.key, c.context), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace cubrik
