@@ -18,9 +18,12 @@ TitleBar::TitleBar(HostWindow& window, QWidget* parent)
       maximize_(new WindowButton(WindowButton::Glyph::Maximize, this)),
       close_(new WindowButton(WindowButton::Glyph::Close, this)) {
     setFixedHeight(HEIGHT);
-    QPalette palette = title_->palette();
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, look::BAR);
+    palette.setColor(QPalette::Mid, look::LINE);
     palette.setColor(QPalette::WindowText, look::TEXT);
-    title_->setPalette(palette);
+    palette.setColor(QPalette::Highlight, look::HOVER);
+    setPalette(palette);
     QFont font = title_->font();
     font.setPixelSize(13);
     title_->setFont(font);
@@ -62,8 +65,8 @@ void TitleBar::showEvent(QShowEvent* event) {
 
 void TitleBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), look::BAR);
-    p.fillRect(0, height() - 1, width(), 1, look::LINE);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.fillRect(0, height() - 1, width(), 1, palette().color(QPalette::Mid));
 }
 
 void TitleBar::mousePressEvent(QMouseEvent* event) {

@@ -65,11 +65,12 @@ void WindowButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     bool alert = glyph_ == Glyph::Close;
     if (hovered_ || isDown()) {
-        QColor ground = alert ? look::ALERT : look::HOVER;
+        QColor ground = alert ? look::ALERT : palette().color(QPalette::Highlight);
         if (isDown()) ground = ground.darker(120);
         p.fillRect(rect(), ground);
     }
-    p.setPen(QPen(alert && (hovered_ || isDown()) ? QColor(Qt::white) : look::TEXT, 1));
+    p.setPen(QPen(alert && (hovered_ || isDown()) ? QColor(Qt::white)
+                                                  : palette().color(QPalette::WindowText), 1));
     drawGlyph(p, glyph_, rect().center());
 }
 

@@ -67,9 +67,11 @@ Footer::Footer(QWidget* parent) : QWidget(parent) {
     row->setSpacing(10);
     count_ = plainLabel("0 segments", this);
     count_->setObjectName("segmentCount");
+    count_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(count_);
     vertices_ = plainLabel({}, this);
     vertices_->setObjectName("vertexCount");
+    vertices_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(vertices_);
     row->addSpacing(8);
     row->addWidget(plainLabel("Grid", this));
@@ -104,13 +106,14 @@ Footer::Footer(QWidget* parent) : QWidget(parent) {
 
 void Footer::setCount(const QString& text, bool overLimit) {
     count_->setText(text);
-    count_->setProperty("bad", overLimit);
     count_->setStyleSheet(overLimit ? "color: #e5484d;" : "");
+    count_->setFixedWidth(count_->fontMetrics().horizontalAdvance(text) + 8);
 }
 
 void Footer::setVertices(const QString& text, bool overLimit) {
     vertices_->setText(text);
     vertices_->setStyleSheet(overLimit ? "color: #e5484d;" : "");
+    vertices_->setFixedWidth(vertices_->fontMetrics().horizontalAdvance(text) + 8);
 }
 
 QString Footer::countText() const { return count_->text(); }
@@ -281,7 +284,7 @@ ViewToolbar::ViewToolbar(QWidget* parent) : QFrame(parent) {
     grid_->setCheckable(true);
     lines_ = toolButton({}, "Lines", "W", this);
     look_ = toolButton({}, "Look", "T", this);
-    auto* frame = toolButton("⛶", "Frame selection", "F", this);
+    auto* frame = toolButton("◎", "Frame selection", "F", this);
     auto separator = [this] {
         auto* s = new QFrame(this);
         s->setFrameShape(QFrame::VLine);

@@ -209,7 +209,7 @@ ProjectRail::ProjectRail(QWidget* parent)
     snapshotsHead->addWidget(heading("Snapshots", this));
     snapshotsHead->addStretch(1);
     auto* take = new QToolButton(this);
-    take->setText("📷");
+    take->setText("◉");
     take->setObjectName("takeSnapshot");
     take->setAccessibleName("Take a snapshot");
     take->setToolTip("Take a snapshot of the level as it is now");
@@ -253,12 +253,14 @@ void ProjectRail::setProblems(const std::vector<RailProblem>& problems) {
         for (size_t i = 0; i < problems.size(); ++i) {
             const RailProblem& pr = problems[i];
             if (pr.note != notes) continue;
-            auto* row = new QPushButton(problemsBox_);
+            auto* row = new QFrame(problemsBox_);
             row->setObjectName(notes ? "railNote" : "railProblem");
-            row->setFlat(true);
             row->setCursor(Qt::PointingHandCursor);
+            row->setProperty("problem", static_cast<int>(i));
+            row->installEventFilter(this);
             auto* inner = new QHBoxLayout(row);
-            inner->setContentsMargins(4, 2, 4, 2);
+            inner->setContentsMargins(4, 3, 4, 3);
+            inner->setSpacing(6);
             QLabel* mark = plainLabel(markGlyph(notes ? ProblemMark::Note : ProblemMark::Alert), row);
             mark->setObjectName(notes ? "noteMark" : "alertMark");
             mark->setAlignment(Qt::AlignTop);
@@ -266,11 +268,9 @@ void ProjectRail::setProblems(const std::vector<RailProblem>& problems) {
             QLabel* text = plainLabel(pr.text, row);
             text->setWordWrap(true);
             inner->addWidget(text, 1);
-            row->setMinimumHeight(text->heightForWidth(WIDTH - 60) + 6);
             row->setAccessibleName(pr.text);
-            int at = static_cast<int>(i);
-            connect(row, &QPushButton::clicked, this, [this, at] { emit problemClicked(at); });
             problemsList_->addWidget(row);
+            row->show();
             ++shown;
         }
     }
@@ -419,6 +419,14 @@ void ProjectRail::renameSnapshot(const QString& id) {
         connect(escape, &QAction::triggered, this, [finish] { finish(false); });
         return;
     }
+}
+
+bool ProjectRail::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && watched->property("problem").isValid()) {
+        emit problemClicked(watched->property("problem").toInt());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProjectRail::refreshTimes() {

@@ -84,6 +84,9 @@ signals:
     void renameSnapshotTo(const QString& id, const QString& name);
     void deleteSnapshot(const QString& id);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refreshTimes();
     QWidget* snapshotRow(const RailSnapshot& s);

@@ -1,0 +1,190 @@
+// The editor window around the editor's state, under a real display.
+#include "WindowFakeHost.h"
+
+#include "cubrik/app/window/EditorShell.h"
+#include "cubrik/app/window/Panels.h"
+#include "cubrik/app/window/TitleBar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace cubrik;
+
+namespace {
+
+RoomRef room(std::string id, std::string name, int x, int y, int z, int w, int h, int d,
+             bool solid = false) {
+    Room r;
+    r.id = std::move(id);
+    r.name = std::move(name);
+    r.x = x, r.y = y, r.z = z, r.w = w, r.h = h, r.d = d;
+    r.solid = solid;
+    return std::make_shared<const Room>(r);
+}
+
+BlockoutRef starter() {
+    auto b = std::make_shared<Blockout>();
+    b->id = "abc1234";
+    b->name = "Hall of pipes";
+    b->rooms = {room("r1", "Hall", 0, 0, 0, 120, 60, 120), room("r2", "Tunnel", 120, 20, 40, 120, 20, 40),
+                room("r3", "Pillar", 40, 0, 40, 20, 60, 20, true)};
+    return b;
+}
+
+// Where screenshots go when asked for: CUBRIK_SHOTS names a folder.
+void shoot(QWidget& w, const QString& name) {
+    QString dir = qEnvironmentVariable("CUBRIK_SHOTS");
+    if (dir.isEmpty()) return;
+    QDir().mkpath(dir);
+    w.grab().save(dir + "/" + name + ".png");
+}
+
+}  // namespace
+
+class EditorShellTest : public QObject {
+    Q_OBJECT
+
+    test::WindowHost host_;
+    std::shared_ptr<Editor> editor_;
+    std::unique_ptr<EditorShell> shell_;
+
+    void press(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(w, key, mods);
+    }
+
+private slots:
+    void init() {
+        editor_ = std::make_shared<Editor>(starter());
+        editor_->setReady();
+        shell_ = std::make_unique<EditorShell>(host_, editor_);
+        shell_->resize(1360, 860);
+        shell_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shell_.get()));
+        shell_->activateWindow();
+    }
+
+    void cleanup() { shell_.reset(); }
+
+    void showsTheLevel() {
+        QCOMPARE(shell_->nameField()->text(), QString("Hall of pipes"));
+        QCOMPARE(host_.win.title, std::string("Hall of pipes - Cubrik"));
+        QCOMPARE(shell_->rail()->rooms()->rowCount(), 3);
+        QCOMPARE(shell_->rail()->rooms()->index(2).data(RoomListModel::BadgeRole).toString(),
+                 QString("Solid"));
+        QVERIFY(!shell_->exportButton()->isEnabled());
+        QVERIFY(!shell_->inspector()->isVisible());
+        shoot(*shell_, "shell-idle");
+    }
+
+    void nameKeystrokesAreStepsAndTypingIsNotACommand() {
+        shell_->nameField()->setFocus();
+        shell_->nameField()->selectAll();
+        QTest::keyClicks(shell_->nameField(), "Mm");
+        // M in a text field types an m: no gizmo change, two undo steps.
+        QCOMPARE(shell_->nameField()->text(), QString("Mm"));
+        QCOMPARE(editor_->present()->name, std::string("Mm"));
+        QCOMPARE(editor_->history().pastSize(), size_t(2));
+        QCOMPARE(host_.win.title, std::string("Mm - Cubrik"));
+    }
+
+    void keysRunCommandsWhenTheFocusAllows() {
+        shell_->setFocus();
+        editor_->select(std::string("r3"));
+        QVERIFY(shell_->inspector()->isVisible());
+        press(shell_.get(), Qt::Key_A);
+        QCOMPARE(editor_->view().gizmo, Gizmo::Rotate);
+        press(shell_.get(), Qt::Key_T);
+        QCOMPARE(editor_->view().look, Look::Solid);
+        press(shell_.get(), Qt::Key_BracketRight);
+        QCOMPARE(editor_->view().grid, 20);
+        press(shell_.get(), Qt::Key_BracketLeft);
+        QCOMPARE(editor_->view().grid, 10);
+        QCOMPARE(shell_->footer()->findChildren<QToolButton*>("gridStep")[1]->isChecked(), true);
+        press(shell_.get(), Qt::Key_Delete);
+        QCOMPARE(editor_->present()->rooms.size(), size_t(2));
+        QVERIFY(!editor_->selection());
+        press(shell_.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor_->present()->rooms.size(), size_t(3));
+        shoot(*shell_, "shell-selected");
+    }
+
+    void inspectorWritesOneStepPerValue() {
+        editor_->select(std::string("r1"));
+        auto fields = shell_->inspector()->findChildren<NumberField*>();
+        NumberField* positionX = nullptr;
+        for (NumberField* f : fields)
+            if (f->edit()->accessibleName() == "Position x") positionX = f;
+        QVERIFY(positionX);
+        positionX->edit()->setFocus();
+        positionX->edit()->selectAll();
+        QTest::keyClicks(positionX->edit(), "12.6");
+        QTest::keyClick(positionX->edit(), Qt::Key_Return);
+        QCOMPARE(editor_->present()->rooms[0]->x, 13);
+        QCOMPARE(editor_->history().pastSize(), size_t(1));
+        positionX->edit()->selectAll();
+        QTest::keyClicks(positionX->edit(), "abc");
+        QTest::keyClick(positionX->edit(), Qt::Key_Return);
+        QCOMPARE(editor_->present()->rooms[0]->x, 13);
+        QCOMPARE(positionX->edit()->text(), QString("13"));
+    }
+
+    void statusAndFooterFollowTheBuild() {
+        ShellBuild b;
+        b.ofPresent = true;
+        b.segments = 1234;
+        b.vertices = 3700;
+        b.hasBytes = true;
+        b.problems = {{"Tunnel doesn't connect to Hall.", false, std::string("r2")},
+                      {"1234 segments: Descent and Descent II load up to 900, so this needs a source port that allows more.", true, std::nullopt}};
+        shell_->setBuild(b);
+        QCOMPARE(shell_->footer()->countText(), QString("1,234 segments"));
+        QVERIFY(shell_->exportButton()->isEnabled());
+        QCOMPARE(shell_->rail()->rooms()->index(1).data(RoomListModel::MarkRole).toInt(),
+                 int(ProblemMark::Alert));
+        b.calculating = true;
+        shell_->setBuild(b);
+        QCOMPARE(shell_->statusLine()->text(), QString("Calculating geometry…"));
+        QCOMPARE(shell_->footer()->countText(), QString("1,234 segments (calculating…)"));
+        shoot(*shell_, "shell-problems");
+        b.calculating = false;
+        b.stopped = Stopped::Stop;
+        shell_->setBuild(b);
+        QCOMPARE(shell_->statusLine()->text(), QString("Stopped. Change anything to try again."));
+        editor_->say("Saved to hall.cubrik.");
+        QCOMPARE(shell_->statusLine()->text(), QString("Stopped. Change anything to try again."));
+        b.stopped = Stopped::No;
+        shell_->setBuild(b);
+        QCOMPARE(shell_->statusLine()->text(), QString("Saved to hall.cubrik."));
+    }
+
+    void narrowWindowsHideTheRailAndInspector() {
+        editor_->select(std::string("r1"));
+        QVERIFY(shell_->rail()->isVisible());
+        shell_->resize(700, 600);
+        QTRY_VERIFY(!shell_->rail()->isVisible());
+        QVERIFY(!shell_->inspector()->isVisible());
+        shoot(*shell_, "shell-narrow");
+    }
+
+    void flyModeHidesTheEditingPanels() {
+        editor_->setMode(Mode::Fly);
+        QVERIFY(!shell_->toolsPanel()->isVisible());
+        QVERIFY(!shell_->viewToolbar()->isVisible());
+        QCOMPARE(shell_->footer()->hint().left(15), QString("Click the view,"));
+        // Keys are the fly-through's in Fly mode.
+        shell_->setFocus();
+        press(shell_.get(), Qt::Key_M);
+        QCOMPARE(editor_->view().gizmo, Gizmo::Move);
+        editor_->setMode(Mode::Edit);
+        QVERIFY(shell_->toolsPanel()->isVisible());
+    }
+};
+
+QTEST_MAIN(EditorShellTest)
+#include "EditorShellTest.moc"
