@@ -1,5 +1,7 @@
 #include "cubrik/host/DesktopHost.h"
 
+#include "cubrik/host/Downloads.h"
+
 #include "cubrik/host/MainWindow.h"
 
 #include <QPointer>
@@ -95,6 +97,11 @@ void DesktopHost::texturePack(int version, const std::string& name, QObject* con
     if (!textures_) return answerLater<Bytes>(context, std::move(answer), Error{NO_TEXTURES});
     tasks_.run<Bytes>([textures = textures_, version, name] { return textures->texturePack(version, name); },
                       context, std::move(answer));
+}
+
+Result<std::string> DesktopHost::exportFile(const std::string& base, const std::string& ext,
+                                            const std::vector<std::uint8_t>& bytes) {
+    return writeFreshFile(downloadsFolder(), base, ext, bytes);
 }
 
 // Window

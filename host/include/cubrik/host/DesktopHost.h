@@ -53,6 +53,8 @@ public:
     Status show(const std::optional<std::string>& file) override;
     void texturePack(int version, const std::string& name, QObject* context,
                      Answer<std::vector<std::uint8_t>> answer) override;
+    Result<std::string> exportFile(const std::string& base, const std::string& ext,
+                                   const std::vector<std::uint8_t>& bytes) override;
 
     // HostWindow
     void showMain() override;

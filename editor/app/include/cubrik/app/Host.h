@@ -91,6 +91,14 @@ public:
     // Shows the file selected in the file manager, or the folder itself without a file.
     virtual Status show(const std::optional<std::string>& file) = 0;
     Status show() { return show(std::nullopt); }
+    // Writes an exported level into the user's downloads folder, made when missing, under the
+    // first free name for `base` + `ext` ("{base} (2){ext}" and so on; a file is never
+    // replaced), in one step; gives the file's full path.
+    virtual Result<std::string> exportFile(const std::string& base, const std::string& ext,
+                                           const std::vector<std::uint8_t>& bytes) {
+        (void)base, (void)ext, (void)bytes;
+        return Error{"There's no downloads folder here."};
+    }
     // A texture pack's raw bytes, from the cache or the texture server.
     virtual void texturePack(int version, const std::string& name, QObject* context,
                              Answer<std::vector<std::uint8_t>> answer) = 0;

@@ -1,0 +1,20 @@
+#pragma once
+// Exports land in the user's downloads folder and never replace a file there.
+#include "cubrik/Result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace cubrik {
+
+// Writes `bytes` into `folder` (made when missing) under the first free name for base + ext,
+// through a temporary renamed into place; gives the full path. A base that could leave the
+// folder (a separator, "." or "..") is refused.
+Result<std::string> writeFreshFile(const std::string& folder, const std::string& base,
+                                   const std::string& ext, const std::vector<std::uint8_t>& bytes);
+
+// The user's downloads folder.
+std::string downloadsFolder();
+
+}  // namespace cubrik

@@ -1,0 +1,42 @@
+#include "cubrik/host/Downloads.h"
+
+#include "cubrik/app/window/ExportName.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace cubrik {
+
+std::string downloadsFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (folder.isEmpty()) folder = QDir::home().filePath("Downloads");
+    return folder.toStdString();
+}
+
+Result<std::string> writeFreshFile(const std::string& folder, const std::string& base,
+                                   const std::string& ext, const std::vector<std::uint8_t>& bytes) {
+    if (base.empty() || base == "." || base == ".." ||
+        base.find_first_of("/\\") != std::string::npos || ext.find_first_of("/\\") != std::string::npos)
+        return Error{"That isn't a file name."};
+    QDir dir(QString::fromStdString(folder));
+    if (!dir.exists() && !QDir().mkpath(dir.path()))
+        return Error{"Couldn't make the folder " + dir.path().toStdString() + "."};
+    std::string name = freeExportName(base, ext, [&dir](const std::string& n) {
+        return QFileInfo::exists(dir.filePath(QString::fromStdString(n)));
+    });
+    QString path = dir.filePath(QString::fromStdString(name));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return Error{file.errorString().toStdString()};
+    qint64 written = file.write(reinterpret_cast<const char*>(bytes.data()),
+                                static_cast<qint64>(bytes.size()));
+    if (written != static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        return Error{file.errorString().toStdString()};
+    }
+    if (!file.commit()) return Error{file.errorString().toStdString()};
+    return path.toStdString();
+}
+
+}  // namespace cubrik
