@@ -1,8 +1,8 @@
 // The desktop program: one frameless window with the editor in it.
+#include "cubrik/app/root/EditorRoot.h"
 #include "cubrik/host/Config.h"
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"
-#include "cubrik/host/PlainShell.h"
 #include "cubrik/host/levels/DesktopLevels.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ int run(int argc, char** argv) {
     MainWindow window(config.window);
     DesktopHost host(window, config);
     host.setLevels(std::make_shared<cubrik::host::levels::DesktopLevels>());
-    window.setContent(new PlainShell(host.window()));
+    window.setContent(createEditor(host));
     host.setUp(SHOW_FALLBACK_MS);
 
     int code = app.exec();

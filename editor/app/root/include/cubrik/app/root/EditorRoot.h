@@ -1,0 +1,39 @@
+#pragma once
+// The editor put together: its state, the window around it, and the parts that work for it
+// (saving, the build, the 3D view, the fly-through, the tools), wired to one another.
+#include "cubrik/app/Host.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QWidget;
+
+namespace cubrik {
+
+class Editor;
+class EditorShell;
+
+class EditorRoot : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorRoot(Host& host, QObject* parent = nullptr);
+    ~EditorRoot() override;
+
+    // The window's content; the window owns it, and the root lives as long as it.
+    EditorShell* shell() const { return shell_; }
+    Editor& editor() { return *editor_; }
+
+    // Start-up: after two turns of the event loop the window is shown, then the level opens.
+    void start();
+
+private:
+    Host& host_;
+    std::shared_ptr<Editor> editor_;
+    EditorShell* shell_;
+};
+
+// Makes the editor as the content of the host's window.
+QWidget* createEditor(Host& host);
+
+}  // namespace cubrik
