@@ -28,6 +28,10 @@ inline constexpr std::size_t SNAPSHOT_NAME_CHARS = 60;
 inline constexpr double MAX_SNAPSHOT_TIME = 8.64e15;  // ms since 1970: the latest date there is
 inline constexpr std::size_t MAX_SNAPSHOT_PREVIEW = 200000;  // a snapshot's picture is shorter
 
+// A level document nests a handful of lists and objects deep; reading far deeper ones would
+// only risk the reader's stack.
+inline constexpr int MAX_NESTING = 256;
+
 // A stored geometry cache is a few levels deep; anything much deeper is not one.
 inline constexpr int MAX_GEOMETRY_DEPTH = 64;
 
