@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <new>
 #include <ostream>
 
 #include "Commands.h"
@@ -13,6 +16,17 @@ bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"
 
 std::string commandUsage(const Command& c) {
     return "cubrik-cli " + std::string(c.name) + " " + std::string(c.arguments);
+}
+
+// Output that couldn't be written is a failure: a full disk must not pass for a done job.
+int flushed(std::ostream& out, std::ostream& err, int code) {
+    errno = 0;
+    out.flush();
+    if (out) return code;
+    const int error = errno;
+    err << "cubrik-cli: Couldn't write the output"
+        << (error ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+    return EXIT_FAILED;
 }
 
 int usageError(const std::string& what, std::ostream& err) {
@@ -64,7 +78,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (args.empty()) return usageError("no command given", err);
     if (asksForHelp(args[0]) || args[0] == "help") {
         out << usageText();
-        return EXIT_DONE;
+        return flushed(out, err, EXIT_DONE);
     }
     auto found = std::find_if(commands().begin(), commands().end(),
                               [&](const Command& c) { return c.name == args[0]; });
@@ -72,7 +86,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     std::vector<std::string> rest(args.begin() + 1, args.end());
     if (std::any_of(rest.begin(), rest.end(), asksForHelp)) {
         out << "Usage: " << commandUsage(*found) << "\n";
-        return EXIT_DONE;
+        return flushed(out, err, EXIT_DONE);
     }
     if (rest.size() < found->count || rest.size() > found->count + found->optional ||
         (found->fits && !found->fits(rest)))
@@ -84,7 +98,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             return EXIT_FAILED;
         }
         out.write(result->data(), static_cast<std::streamsize>(result->size()));
-        return out ? EXIT_DONE : EXIT_FAILED;
+        return flushed(out, err, EXIT_DONE);
+    } catch (const std::bad_alloc&) {
+        err << "There isn't enough memory to do this.\n";
+        return EXIT_FAILED;
     } catch (const std::exception& e) {
         err << "cubrik-cli: " << e.what() << "\n";
         return EXIT_FAILED;

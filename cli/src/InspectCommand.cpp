@@ -9,7 +9,7 @@
 namespace cubrik::cli {
 
 Result<std::string> inspectCommand(const std::vector<std::string>& args) {
-    auto bytes = readFile(args.at(0));
+    auto bytes = readFile(args.at(0), LEVEL_FILE_READ_LIMIT, "a level file");
     if (!bytes) return bytes.error();
     auto level = readTextured(
         std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));

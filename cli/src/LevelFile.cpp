@@ -3,35 +3,108 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "cubrik/doc/Limits.h"
 
 namespace cubrik::cli {
+namespace {
 
-Result<std::string> readFile(const std::string& path) {
+namespace fs = std::filesystem;
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Hands the file's data to the disk, so that the rename that follows never leaves a file
+// whose contents are still to come.
+bool flushToDisk(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return ::fsync(fileno(file)) == 0;
+#endif
+}
+
+}  // namespace
+
+Result<std::string> readFile(const std::string& path, std::size_t most, std::string_view what) {
     auto failed = [&] { return Error{"Couldn't read " + path + ": " + std::strerror(errno)}; };
+    const Error tooBig{path + " is too big to be " + std::string(what) + "."};
     errno = 0;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    File file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) return failed();
+    std::error_code ec;
+    // A plain file's size is known before it is read; a pipe or a device is read only as far as
+    // one byte past the limit.
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > most && !ec) return tooBig;
     std::string text;
     char buf[1 << 16];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) text.append(buf, n);
+    while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
+        text.append(buf, n);
+        if (text.size() > most) return tooBig;
+    }
     if (std::ferror(file.get())) return failed();
     return text;
 }
 
+// The bytes go to a new temporary beside the file, reach the disk, and then take the file's
+// place in one step: a full disk or a failure midway leaves what was there as it was.
 Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    auto failed = [&] { return Error{"Couldn't write " + path + ": " + std::strerror(errno)}; };
+    std::error_code ec;
+    // Through a link, the file it links to is replaced, not the link.
+    fs::path target = fs::path(path);
+    if (fs::is_symlink(target, ec)) {
+        fs::path resolved = fs::weakly_canonical(target, ec);
+        if (!ec) target = resolved;
+    }
+    auto failed = [&](int error) {
+        return Error{"Couldn't write " + path + ": " + std::strerror(error)};
+    };
+    const fs::path temporary =
+        target.parent_path() / ("." + target.filename().string() + ".part");
     errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return failed();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (std::fclose(file) != 0 || !written) return failed();
+    // "x": never through something already there under the temporary's name.
+    std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
+    if (!file && errno == EEXIST) {
+        // Left by an earlier run that was stopped: a plain file of ours is replaced.
+        if (fs::is_regular_file(fs::symlink_status(temporary, ec))) fs::remove(temporary, ec);
+        errno = 0;
+        file = std::fopen(temporary.string().c_str(), "wbx");
+    }
+    if (!file) return failed(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+                         flushToDisk(file);
+    const int writing = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        const int error = written ? errno : writing;
+        fs::remove(temporary, ec);
+        return failed(error);
+    }
+    // A file replaced keeps who may read and write it.
+    const auto before = fs::status(target, ec);
+    if (!ec && fs::exists(before))
+        fs::permissions(temporary, before.permissions(), fs::perm_options::replace, ec);
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return Error{"Couldn't write " + path + ": " + ec.message()};
+    }
     return success();
 }
 
 Result<Document> openLevel(const std::string& path) {
-    auto text = readFile(path);
+    auto text = readFile(path, DOCUMENT_READ_LIMIT, "a level");
     if (!text) return text.error();
     return readDocument(*text, randomIds());
 }

@@ -518,7 +518,14 @@ TEST(Segments, SameAsThePlainLoopsOnRandomBlockouts) {
                         f.face.lo == c.face.lo && f.face.hi == c.face.hi)
                 << "contact " << i;
         }
-        ASSERT_EQ(segmentsIn(b), plain::segments(b));
+        const std::vector<Seg> want = plain::segments(b);
+        if (want.size() > static_cast<std::size_t>(FILE_SEGMENTS)) {
+            // More than a level file holds: the build stops and says so.
+            EXPECT_TRUE(segmentsOf(b)->empty());
+            EXPECT_GT(segmentsPassed(b), static_cast<std::size_t>(FILE_SEGMENTS));
+            continue;
+        }
+        ASSERT_EQ(segmentsIn(b), want);
     }
 }
 

@@ -306,6 +306,14 @@ TEST(BuildLevel, SegmentAndCornerLimits) {
     EXPECT_EQ(failure(b, scattered(b->rooms[0], 8192)),
               "65536 corners: a level file can't hold more than 65535.");
     EXPECT_EQ(failure(b, scattered(b->rooms[0], 8191)), "(built)");
+
+    // A build that stopped past the limit gives no segments; it is told apart from an empty
+    // level.
+    BlockoutRef tooBig = blockoutOf({roomAt("Big", 0, 0, 0, 30000, 30000, 30000)}, 100);
+    for (const Result<Level>& r : {buildLevel(tooBig), buildLevel(tooBig, {})}) {
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.message(), "More than 32767 segments: a level file can't hold more than 32767.");
+    }
 }
 
 TEST(BuildLevel, ReachOfTheFile) {

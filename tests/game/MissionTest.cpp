@@ -57,8 +57,12 @@ TEST(Mission, Titles) {
         // 40 characters: the first 25, then trimmed of the space the cut leaves at its end.
         {"The long name of the big cave with a lake", "The long name of the big"},
         {"0123456789012345678901234567890123456789", "0123456789012345678901234"},
-        // Counted in characters, not bytes: 25 two-byte letters stay whole.
-        {repeat("\xC3\xA9", 30), repeat("\xC3\xA9", 25)},
+        {repeat("a", 25), repeat("a", 25)},
+        // The game drops a title over 25 bytes: 25 two-byte letters keep 12, whole.
+        {repeat("\xC3\xA9", 25), repeat("\xC3\xA9", 12)},
+        {"a" + repeat("\xC3\xA9", 30), "a" + repeat("\xC3\xA9", 12)},
+        // The byte cut leaves a space at the end, which goes too.
+        {repeat("a", 23) + " " + repeat("\xC3\xA9", 3), repeat("a", 23)},
     };
     for (const auto& [name, want] : cases) {
         SCOPED_TRACE(name);

@@ -17,18 +17,22 @@ std::string repeat(const std::string& s, int n) {
 
 TEST(Preamble, WrittenNames) {
     const std::string e = "\xC3\xA9";        // é, two bytes
+    const std::string ka = "\xE3\x81\x8B";  // か, three bytes
     const std::string clef = "\xF0\x9D\x84\x9E";  // 𝄞, four bytes
     const std::pair<std::string, std::string> cases[] = {
         {"", "Untitled"},
         {"Test", "Test"},
-        {repeat("a", 35), repeat("a", 35)},
-        {repeat("abcde", 10), repeat("abcde", 7)},  // 50 characters: the first 35
-        // The first 35 characters, cut further so that their UTF-8 fits 35 bytes.
+        // The game's line read stops at 35 bytes; the name and its end mark must fit in them.
+        {repeat("a", 34), repeat("a", 34)},
+        {repeat("a", 35), repeat("a", 34)},
+        {repeat("abcde", 10), repeat("abcde", 6) + "abcd"},  // 50 characters
+        // Cut further at a character's end so that their UTF-8 fits 34 bytes.
+        {repeat(ka, 20), repeat(ka, 11)},
         {repeat(e, 20), repeat(e, 17)},
-        {"a" + repeat(e, 20), "a" + repeat(e, 17)},
+        {"a" + repeat(e, 20), "a" + repeat(e, 16)},
         {"ab" + repeat(clef, 10), "ab" + repeat(clef, 8)},
-        {repeat("a", 34) + e, repeat("a", 34)},
-        {repeat("a", 33) + e + "b", repeat("a", 33) + e},
+        {repeat("a", 33) + e, repeat("a", 33)},
+        {repeat("a", 32) + e + "b", repeat("a", 32) + e},
         // What would end the name early for a reader of the file.
         {std::string("a\0b\nc\rd", 7), "a b c d"},
     };

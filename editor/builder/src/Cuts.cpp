@@ -8,7 +8,7 @@
 
 namespace cubrik {
 
-CutSets::CutSets(const Pieces& pieces) {
+CutSets::CutSets(const Pieces& pieces, std::size_t most) : segments_(pieces.size()), most_(most) {
     cuts_.reserve(pieces.size());
     for (const Piece& p : pieces) {
         auto& sets = cuts_.emplace_back(std::array<std::pmr::vector<double>, 3>{
@@ -28,6 +28,8 @@ bool CutSets::add(int piece, int k, double c) {
     auto it = std::lower_bound(at.begin(), at.end(), c);
     if (*it == c) return false;
     at.insert(it, c);
+    const auto& sets = cuts_[piece];
+    segments_ += (sets[(k + 1) % 3].size() - 1) * (sets[(k + 2) % 3].size() - 1);
     return true;
 }
 
@@ -37,6 +39,7 @@ int mostAlong(const Blockout& b) {
 
 void addOpeningCuts(const Contacts& contacts, CutSets& cuts) {
     for (const Contact& c : contacts) {
+        if (cuts.over()) return;
         for (int m = 0; m < 3; ++m) {
             if (m == c.face.k) continue;
             for (int p : {c.i, c.j}) {
@@ -54,7 +57,7 @@ void addSolidFaceCuts(const Pieces& pieces, const SolidParts& parts, CutSets& cu
     for (const SolidPart& s : parts) boxes.push_back(s.box);
     const SpanTree tree(std::move(boxes));
     std::vector<int> near;
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
+    for (std::size_t p = 0; p < pieces.size() && !cuts.over(); ++p) {
         tree.near(pieces[p].box, near);
         for (int n : near) {
             const Span& solid = tree.box(n);
@@ -75,7 +78,7 @@ void addSizeCuts(const Pieces& pieces, int most, CutSets& cuts) {
             const double lo = pieces[p].box.lo[k];
             const double len = pieces[p].box.hi[k] - lo;
             const double n = std::ceil(len / most);
-            for (double s = 1; s < n; ++s)
+            for (double s = 1; s < n && !cuts.over(); ++s)
                 cuts.add(static_cast<int>(p), k, lo + roundHalfUp(s * len / n));
         }
     }
@@ -129,7 +132,9 @@ void addCrossingCuts(const Contacts& contacts, CutSets& cuts) {
             if (c.face.k == cut.k || !(cut.at > c.face.lo[cut.k] && cut.at < c.face.hi[cut.k]))
                 continue;
             const int other = c.i == cut.piece ? c.j : c.i;
-            if (cuts.add(other, cut.k, cut.at)) todo.push_back({other, cut.k, cut.at});
+            if (!cuts.add(other, cut.k, cut.at)) continue;
+            if (cuts.over()) return;
+            todo.push_back({other, cut.k, cut.at});
         }
     }
 }

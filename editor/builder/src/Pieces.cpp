@@ -72,6 +72,7 @@ public:
         return out;
     }
 
+    std::size_t count() const { return pieces_.size(); }
     Pieces take() { return std::move(pieces_); }
 
 private:
@@ -96,14 +97,16 @@ private:
 
 // Only boxes that overlap a room can change what is left of it, and subtracting the others
 // changes nothing; so taking just the nearby ones, in the same order, gives the same pieces.
-Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
+Pieces piecesOf(const Blockout& b, const SolidParts& parts, std::size_t most) {
     const std::vector<int> order = spaceOrder(b);
     const SpanTree rooms = treeOfRooms(b, order);
     std::optional<SpanTree> solids;  // made when first needed
     PiecesSoFar made(order.size());
     std::vector<int> near;
     std::vector<Span> left;
-    for (std::size_t p = 0; p < order.size(); ++p) {
+    for (std::size_t p = 0; p < order.size() && made.count() <= most; ++p) {
+        // One room cut up by many others could alone leave more than can be built.
+        const std::size_t room = most - made.count();
         const Span whole = rooms.box(static_cast<int>(p));
         left.assign(1, whole);
         // Solid parts come by solid in drawing order: those drawn after the room are a tail.
@@ -111,7 +114,7 @@ Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
             parts.begin(), parts.end(), [&](const SolidPart& s) { return s.at <= order[p]; });
         if (drawnAfter != parts.end()) {
             if (!solids) solids = treeOfParts(parts);
-            subtractAll(left, *solids, static_cast<int>(drawnAfter - parts.begin()) - 1);
+            subtractAll(left, *solids, static_cast<int>(drawnAfter - parts.begin()) - 1, room);
         }
         if (!left.empty()) {
             rooms.near(whole, near, 0, static_cast<int>(p));
@@ -119,7 +122,7 @@ Pieces piecesOf(const Blockout& b, const SolidParts& parts) {
             if (earlier.size() <= FEW) {
                 for (const Span& e : earlier) subtractFrom(left, e);
             } else {
-                subtractAll(left, SpanTree(std::move(earlier)), -1);
+                subtractAll(left, SpanTree(std::move(earlier)), -1, room);
             }
         }
         made.add(p, left, b.rooms[static_cast<std::size_t>(order[p])]);

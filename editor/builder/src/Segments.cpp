@@ -10,17 +10,10 @@
 namespace cubrik {
 namespace {
 
-std::size_t segmentCount(const CutSets& cuts) {
-    std::size_t n = 0;
-    for (int p = 0; p < cuts.pieceCount(); ++p)
-        n += (cuts.of(p, 0).size() - 1) * (cuts.of(p, 1).size() - 1) * (cuts.of(p, 2).size() - 1);
-    return n;
-}
-
 // One plain segment for each cell of each piece's cut grid, x outermost, z innermost.
 Segments cutUp(const Pieces& pieces, const CutSets& cuts) {
     Segments segs;
-    segs.reserve(segmentCount(cuts));
+    segs.reserve(cuts.segmentCount());
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         const int i = static_cast<int>(p);
         const auto &xs = cuts.of(i, 0), &ys = cuts.of(i, 1), &zs = cuts.of(i, 2);
@@ -39,10 +32,13 @@ Segments cutUp(const Pieces& pieces, const CutSets& cuts) {
 
 }  // namespace
 
-Segments buildSegments(const BlockoutRef& b, const Pick& /*pick*/) {
+SegmentBuild buildBounded(const BlockoutRef& b, const Pick& /*pick*/) {
     if (!b) return {};
+    constexpr auto MOST = static_cast<std::size_t>(FILE_SEGMENTS);
     const SolidPartsRef parts = solidParts(b);
-    Pieces pieces = piecesOf(*b, *parts);
+    if (parts->size() > MOST_SOLID_PARTS) return {{}, parts->size() / 6};
+    Pieces pieces = piecesOf(*b, *parts, MOST);
+    if (pieces.size() > MOST) return {{}, pieces.size()};
     // Cages of turned solids are taken out of the pieces here and appended as pieces.
     const Contacts contacts = contactsOf(pieces);
     CutSets cuts(pieces);
@@ -52,18 +48,34 @@ Segments buildSegments(const BlockoutRef& b, const Pick& /*pick*/) {
     addShapeCuts(*b, pieces, cuts);
     // Cuts of cages go here, before they are carried across openings.
     addCrossingCuts(contacts, cuts);
+    if (cuts.over()) return {{}, cuts.segmentCount()};
     // Cage pieces are filled around their solids here instead of being cut up.
     Segments segs = cutUp(pieces, cuts);
     // Here a cage whose fill came out unsound makes the build start again with its pick
     // raised.
     warp(*b, segs);
-    return segs;
+    return {std::move(segs), 0};
 }
+
+Segments buildSegments(const BlockoutRef& b, const Pick& pick) {
+    return buildBounded(b, pick).segs;
+}
+
+namespace {
+
+std::shared_ptr<const SegmentBuild> cachedBuild(const BlockoutRef& b) {
+    thread_local StateCache<SegmentBuild> cache;
+    return cache.get(b, [](const BlockoutRef& state) { return buildBounded(state); });
+}
+
+}  // namespace
 
 SegmentsRef segmentsOf(const BlockoutRef& b) {
     if (!b) return std::make_shared<const Segments>();
-    thread_local StateCache<Segments> cache;
-    return cache.get(b, [](const BlockoutRef& state) { return buildSegments(state); });
+    auto built = cachedBuild(b);
+    return SegmentsRef(built, &built->segs);
 }
+
+std::size_t segmentsPassed(const BlockoutRef& b) { return b ? cachedBuild(b)->passed : 0; }
 
 }  // namespace cubrik

@@ -23,6 +23,7 @@ void addShapeCuts(const Blockout& b, const Pieces& pieces, CutSets& cuts) {
     const SpanTree grid(std::move(boxes));
     std::vector<int> near;
     for (const ShapeCuts& shape : shapes) {
+        if (cuts.over()) return;
         grid.near(shape.box, near);
         for (int p : near)
             for (int k = 0; k < 3; ++k)

@@ -31,13 +31,14 @@ SolidParts buildSolidParts(const Blockout& b) {
     SolidParts parts;
     const Spaces spaces = spacesOf(b);
     std::vector<Span> left;
-    for (std::size_t s = 0; s < b.rooms.size(); ++s) {
+    for (std::size_t s = 0; s < b.rooms.size() && parts.size() <= MOST_SOLID_PARTS; ++s) {
         const RoomRef& solid = b.rooms[s];
         if (!solid->solid || !real(*solid) || turned(*solid)) continue;
         // Spaces are listed in drawing order: those drawn after the solid are a tail.
         const auto drawnAfter = std::upper_bound(spaces.at.begin(), spaces.at.end(), int(s));
         left.assign(1, span(*solid));
-        subtractAll(left, spaces.tree, static_cast<int>(drawnAfter - spaces.at.begin()) - 1);
+        subtractAll(left, spaces.tree, static_cast<int>(drawnAfter - spaces.at.begin()) - 1,
+                    MOST_SOLID_PARTS - parts.size());
         for (const Span& box : left) parts.push_back({box, solid, static_cast<int>(s)});
     }
     return parts;

@@ -132,7 +132,7 @@ int SpanTree::firstOverlap(const Span& q, int after) const {
 
 // Each piece meets the cutters in order; the first that overlaps it splits it, and each slab
 // goes on from that cutter. Following the pieces depth first, slabs in order, keeps their order.
-void subtractAll(std::vector<Span>& boxes, const SpanTree& cutters, int after) {
+void subtractAll(std::vector<Span>& boxes, const SpanTree& cutters, int after, std::size_t most) {
     struct Open {
         Span box;
         int after;
@@ -140,7 +140,7 @@ void subtractAll(std::vector<Span>& boxes, const SpanTree& cutters, int after) {
     std::vector<Open> open;
     std::vector<Span> out;
     for (auto it = boxes.rbegin(); it != boxes.rend(); ++it) open.push_back({*it, after});
-    while (!open.empty()) {
+    while (!open.empty() && out.size() <= most) {
         const Open o = open.back();
         open.pop_back();
         const int cut = cutters.firstOverlap(o.box, o.after);

@@ -129,12 +129,21 @@ void fixedValues(const Blockout& b, Level& level) {
 
 }  // namespace
 
+LevelFileError segmentsPassedError() {
+    const std::string most = std::to_string(FILE_SEGMENTS);
+    return levelFileError("More than " + most + " segments: a level file can't hold more than " +
+                          most + ".");
+}
+
 std::uint16_t cornerLight(double light) {
     const double kept = std::max(LEAST_LIGHT, std::min(1.0, light));
     return static_cast<std::uint16_t>(roundHalfUp(kept * FULL_CORNER_LIGHT));
 }
 
 Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs) {
+    // A build that stopped past the limit gives no segments and can't say how many it would
+    // have made.
+    if (segs.empty() && segmentsPassed(b) > 0) return segmentsPassedError();
     if (segs.empty()) return levelFileError("Add a box first.");
     if (segs.size() > static_cast<std::size_t>(FILE_SEGMENTS))
         return tooMany(segs.size(), "segments", FILE_SEGMENTS);

@@ -38,7 +38,8 @@ std::string missionTitle(std::string_view levelName) {
     std::string title(levelName);
     for (char& c : title)
         if (c == '\r' || c == '\n' || c == ';') c = ' ';
-    std::string_view t = trimmed(utf8::cut(trimmed(title), MISSION_TITLE_CHARS));
+    std::string_view t =
+        trimmed(utf8::cut(trimmed(title), MISSION_TITLE_CHARS, MISSION_TITLE_BYTES));
     return t.empty() ? "Untitled" : std::string(t);
 }
 

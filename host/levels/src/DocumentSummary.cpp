@@ -14,6 +14,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The editor refuses documents nested deeper than this; the list shows them as broken.
+constexpr std::size_t MAX_NESTING = 256;
+
 // Where a value sits: only these containers matter to the list.
 enum class Place { Root, Level, Rooms, Other };
 
@@ -79,7 +82,10 @@ private:
         } else if (stack_.back().place == Place::Rooms) {
             ++summary.rooms;
         }
-        if (kind == Kind::Object || kind == Kind::Array) stack_.push_back({child, {}});
+        if (kind == Kind::Object || kind == Kind::Array) {
+            if (stack_.size() == MAX_NESTING) return false;
+            stack_.push_back({child, {}});
+        }
         return true;
     }
 

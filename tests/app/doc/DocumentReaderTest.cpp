@@ -92,19 +92,35 @@ TEST(DocumentReader, MalformedExtrasAreLeftOut) {
     EXPECT_FALSE(read->geometry);  // deeper than any cache: dropped, the level builds afresh
 }
 
-TEST(DocumentReader, DeepNestingDoesNotCrash) {
-    for (std::string open : {"[", "{\"a\":"}) {
-        std::string text = "{\"format\":\"cubrik\",\"version\":1,\"geometry\":";
-        for (int i = 0; i < 200000; ++i) text += open;
+// Far deeper nesting than any document has is refused before it is built in memory, wherever
+// it lies; copying or walking such values recursively would overflow the stack.
+TEST(DocumentReader, DeepNestingIsRefused) {
+    const std::string DEEP = "It nests lists and objects more than 256 deep, which no level document does.";
+    const std::string ROOM = R"({"id":"a","name":"a","x":0,"y":0,"z":0,"w":20,"h":20,"d":20)";
+    auto nested = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+    auto unclosed = [](const std::string& open, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        return s;
+    };
+    const std::string head = R"({"format":"cubrik","version":1,)";
+    const std::pair<std::string, std::string> cases[] = {
+        {head + R"("level":{"name":"x","extra":)" + nested(50000) + R"(,"rooms":[)" + ROOM + "}]}}", DEEP},
+        {head + R"("level":{"name":"x","rooms":[)" + ROOM + R"(,"extra":)" + nested(50000) + "}]}}", DEEP},
+        {head + R"("level":{"rooms":[]},"geometry":)" + nested(100000) + "}", DEEP},
+        {head + R"("geometry":)" + unclosed("[", 200000), DEEP},
+        {head + R"("geometry":)" + unclosed("{\"a\":", 200000), DEEP},
+        // 256 deep in all (the document, its level, and 254 lists) still reads.
+        {head + R"("level":{"extra":)" + nested(254) + R"(,"rooms":[]}})", ""},
+        {head + R"("level":{"extra":)" + nested(255) + R"(,"rooms":[]}})", DEEP},
+        // Brackets in texts are not nesting.
+        {head + R"("level":{"name":")" + std::string(1000, '[') + R"(\"[","rooms":[]}})", ""},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
         auto read = readDocument(text, countingIds());
-        ASSERT_FALSE(read.ok());
-        EXPECT_EQ(read.message(), "It isn't a .cubrik file (it can't be read as one).");
+        EXPECT_EQ(read.ok() ? "" : read.message(), message);
     }
-    std::string text = "{\"format\":\"cubrik\",\"version\":1,\"level\":{\"rooms\":[]},\"geometry\":";
-    text += std::string(100000, '[') + std::string(100000, ']') + "}";
-    auto read = readDocument(text, countingIds());
-    ASSERT_TRUE(read.ok()) << read.message();
-    EXPECT_FALSE(read->geometry);
 }
 
 }  // namespace

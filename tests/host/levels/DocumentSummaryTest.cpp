@@ -105,11 +105,22 @@ TEST(DocumentSummary, LevelNameIsTrimmedAndCutToSixtyCharacters) {
     EXPECT_EQ(bom.name, "\xEF\xBB\xBFHall");  // passed on as it stands
 }
 
-TEST(DocumentSummary, DeepNestingNeitherCrashesNorCounts) {
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const auto e = listed(R"({"format":"cubrik","level":{"rooms":[)" + deep + "]}}");
-    EXPECT_EQ(e.rooms, 1);
-    EXPECT_FALSE(e.broken);
+// The editor refuses a document nested far deeper than any level is, so the list shows it as
+// broken rather than healthy.
+TEST(DocumentSummary, DeepNestingListsAsBroken) {
+    auto nested = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+    for (const std::string& deep : {nested(100000), nested(255)}) {
+        SCOPED_TRACE(deep.size());
+        expectEntry(listed(R"({"format":"cubrik","level":{"rooms":[)" + deep + "]}}"),
+                    {"Mine", 0, {}, {}, true});
+        expectEntry(listed(R"({"format":"cubrik","segments":3,"level":{"name":"Hall","extra":)" +
+                           deep + R"(,"rooms":[]}})"),
+                    {"Mine", 0, {}, {}, true});
+    }
+    // 256 deep in all still lists.
+    expectEntry(listed(R"({"format":"cubrik","level":{"name":"Hall","extra":)" + nested(254) +
+                       R"(,"rooms":[1]}})"),
+                {"Hall", 1, {}, {}, false});
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -24,6 +26,27 @@ int depthOf(const Json& v) {
             for (const Json& child : *at) todo.push_back({&child, depth + 1});
     }
     return deepest;
+}
+
+// Whether the lists and objects of JSON text nest more than `most` deep, read from the text
+// alone so that such a document is refused before it is built in memory.
+bool nestedDeeperThan(std::string_view text, int most) {
+    int depth = 0;
+    bool inText = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > most) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 std::optional<int> segmentCount(const Json& root) {
@@ -56,8 +79,10 @@ Result<Document> readParsed(Json& root, const IdSource& ids) {
     if (version == root.end() || !version->is_number() ||
         !(version->get<double>() <= DOCUMENT_VERSION))
         return Error{"It was saved by a newer editor than this one."};
+    // The level is read where it lies: copying it would copy every value nested in it.
+    static const Json NO_LEVEL;
     auto level = root.find("level");
-    auto read = readLevel(level == root.end() ? Json() : *level, ids);
+    auto read = readLevel(level == root.end() ? NO_LEVEL : std::as_const(*level), ids);
     if (!read) return read.error();
     Document doc;
     doc.level = std::move(read.value());
@@ -75,6 +100,9 @@ Result<Document> readParsed(Json& root, const IdSource& ids) {
 
 Result<Document> readDocument(std::string_view text, const IdSource& ids) {
     try {
+        if (nestedDeeperThan(text, MAX_NESTING))
+            return Error{"It nests lists and objects more than " + std::to_string(MAX_NESTING) +
+                         " deep, which no level document does."};
         Json root = Json::parse(text.begin(), text.end(), nullptr, false);
         if (root.is_discarded()) return Error{"It isn't a .cubrik file (it can't be read as one)."};
         return readParsed(root, ids);

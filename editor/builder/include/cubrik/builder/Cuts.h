@@ -16,7 +16,8 @@ namespace cubrik {
 // For each piece and axis, the positions at which it is cut, ascending, its two ends included.
 class CutSets {
 public:
-    explicit CutSets(const Pieces& pieces);
+    // Sets that count past `most` segments are past what can be built (see over()).
+    explicit CutSets(const Pieces& pieces, std::size_t most = FILE_SEGMENTS);
     CutSets(const CutSets&) = delete;
     CutSets& operator=(const CutSets&) = delete;
 
@@ -27,15 +28,24 @@ public:
     std::span<const double> of(int piece, int k) const { return cuts_[piece][k]; }
     int pieceCount() const { return static_cast<int>(cuts_.size()); }
 
+    // How many segments the pieces' cut grids make: counted as cuts are added, so that a build
+    // can stop before it makes more than a level file can hold.
+    std::size_t segmentCount() const { return segments_; }
+    bool over() const { return segments_ > most_; }
+
 private:
     // Thousands of short lists that live as long as the sets: they take their memory from
     // one pool rather than each from the heap.
     std::pmr::monotonic_buffer_resource pool_;
     std::vector<std::array<std::pmr::vector<double>, 3>> cuts_;
+    std::size_t segments_ = 0;
+    std::size_t most_;
 };
 
 // The most a segment may be along any axis: maxSegment when above 0, never past LONGEST.
 int mostAlong(const Blockout& b);
+
+// Each step below stops adding as soon as the sets are over().
 
 // Both ends of every opening's rectangle, on its two other axes, to both of its pieces.
 void addOpeningCuts(const Contacts& contacts, CutSets& cuts);

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces of space: the rooms split so that no two overlap, before they are cut into segments.
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "cubrik/builder/Blockout.h"
@@ -18,7 +20,9 @@ using Pieces = std::vector<Piece>;
 
 // Walled rooms first, then the others, each in drawing order; solids and rooms that are not
 // real give none. Each room gives what is left of it without the solid parts drawn after it
-// and without the pieces made before it, in the order the subtraction leaves them.
-Pieces piecesOf(const Blockout& b, const SolidParts& parts);
+// and without the pieces made before it, in the order the subtraction leaves them. Each piece
+// makes at least one segment: once more than `most` are made, the rest are not worked out.
+Pieces piecesOf(const Blockout& b, const SolidParts& parts,
+                std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace cubrik

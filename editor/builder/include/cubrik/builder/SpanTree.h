@@ -43,7 +43,9 @@ private:
 
 // What subtractFrom leaves of boxes after taking out, one after another in id order, every
 // box of cutters with an id above after. Each piece is followed only as far as the next cutter
-// that overlaps it, which gives the same pieces in the same order.
-void subtractAll(std::vector<Span>& boxes, const SpanTree& cutters, int after);
+// that overlaps it, which gives the same pieces in the same order. Stops once more than `most`
+// boxes are left, giving those.
+void subtractAll(std::vector<Span>& boxes, const SpanTree& cutters, int after,
+                 std::size_t most = std::numeric_limits<std::size_t>::max());
 
 }  // namespace cubrik

@@ -20,12 +20,16 @@ inline constexpr int FILE_WALLS = 255;
 // Positions are signed 16.16: no corner may lie further than this from the middle on any axis.
 inline constexpr double FILE_REACH = 32767;
 
+// The failure of a state whose segment build stopped past FILE_SEGMENTS (segmentsPassed).
+LevelFileError segmentsPassedError();
+
 // Corner light at 32768 for full, from the block-out's light (kept within 0.05 and 1).
 std::uint16_t cornerLight(double light);
 
 // The level of a block-out with these segments (the state's own segments, `segmentsOf`, by
 // default). Fails with a LevelFileError when there is nothing to build, or when the level
-// needs more segments, walls or corners, or reaches further, than a level file can hold.
+// needs more segments, walls or corners, or reaches further, than a level file can hold (also
+// when its segment build stopped for that, giving no segments).
 Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs);
 Result<Level> buildLevel(const BlockoutRef& b);
 

@@ -13,6 +13,8 @@ namespace cubrik {
 
 inline constexpr std::size_t BASE_NAME_CHARS = 8;
 inline constexpr std::size_t MISSION_TITLE_CHARS = 25;
+// The game keeps a title only when its bytes fit its 25-byte field; a longer one is dropped.
+inline constexpr std::size_t MISSION_TITLE_BYTES = 25;
 inline constexpr std::size_t HOG_NAME_BYTES = 13;  // the name and at least one zero
 
 // The files' name: the level's name in lower case, only a to z and 0 to 9 kept, "level" when
@@ -20,7 +22,8 @@ inline constexpr std::size_t HOG_NAME_BYTES = 13;  // the name and at least one 
 std::string exportBaseName(std::string_view levelName);
 
 // The title the game's mission list shows: no line breaks or semicolons, trimmed, at most 25
-// characters, "Untitled" when nothing is left.
+// characters and 25 bytes (cut at a character's end), trimmed again, "Untitled" when nothing
+// is left.
 std::string missionTitle(std::string_view levelName);
 
 // The .msn file: the title, a normal mission of one level, "{base}.rdl".

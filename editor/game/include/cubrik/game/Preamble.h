@@ -21,12 +21,13 @@ inline constexpr std::array<std::string_view, 25> POF_NAMES = {
 };
 inline constexpr std::size_t POF_NAME_BYTES = 13;
 
-// The game reads the name into 36 bytes with its end mark.
+// The game reads the name with a line read of at most 35 bytes: a name of 35 bytes leaves its
+// end mark unread, and the count of model names after it is then misread. So at most 34.
 inline constexpr std::size_t WRITTEN_NAME_CHARS = 35;
-inline constexpr std::size_t WRITTEN_NAME_BYTES = 35;
+inline constexpr std::size_t WRITTEN_NAME_BYTES = 34;
 
 // The name as the level file holds it: "Untitled" when empty, else its first 35 characters,
-// fewer when their UTF-8 is longer than 35 bytes. A zero byte, a line feed or a carriage
+// fewer when their UTF-8 is longer than 34 bytes. A zero byte, a line feed or a carriage
 // return, any of which would end the name early for some reader of the file, becomes a space.
 std::string writtenLevelName(std::string_view name);
 

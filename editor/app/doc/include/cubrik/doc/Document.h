@@ -31,7 +31,8 @@ struct Document {
 // The document that text holds, or the sentence that says why it can't be opened. A document's
 // level and its snapshots are read as readLevel and readSnapshots do; the segment count and the
 // preview are kept when they are well formed, else left out, and the geometry cache is passed on
-// as it is (unless it is nested deeper than any cache is).
+// as it is (unless it is nested deeper than any cache is). Text that nests lists and objects
+// more than MAX_NESTING deep is refused before it is parsed.
 Result<Document> readDocument(std::string_view text, const IdSource& ids);
 
 // The document's text: the level and its fellows indented by one space, then the snapshots, one

@@ -8,6 +8,9 @@ namespace cubrik {
 inline constexpr std::string_view DOCUMENT_FORMAT = "cubrik";
 inline constexpr int DOCUMENT_VERSION = 1;
 
+// The largest document the levels folder lists or reads, in bytes.
+inline constexpr std::size_t DOCUMENT_READ_LIMIT = 8'000'000;
+
 inline constexpr std::size_t MAX_ROOMS = 2000;
 inline constexpr double MAX_POSITION = 30000;  // x, y and z lie within plus and minus this
 inline constexpr double MAX_SIZE = 30000;      // w, h and d lie within 1 and this
@@ -27,6 +30,10 @@ inline constexpr std::size_t MAX_SNAPSHOTS = 100;
 inline constexpr std::size_t SNAPSHOT_NAME_CHARS = 60;
 inline constexpr double MAX_SNAPSHOT_TIME = 8.64e15;  // ms since 1970: the latest date there is
 inline constexpr std::size_t MAX_SNAPSHOT_PREVIEW = 200000;  // a snapshot's picture is shorter
+
+// A level document nests a handful of lists and objects deep; reading far deeper ones would
+// only risk the reader's stack.
+inline constexpr int MAX_NESTING = 256;
 
 // A stored geometry cache is a few levels deep; anything much deeper is not one.
 inline constexpr int MAX_GEOMETRY_DEPTH = 64;
