@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <exception>
 #include <ostream>
+#include <utility>
 
 #include "Commands.h"
 #include "cubrik/cli/Cli.h"
@@ -13,6 +14,13 @@ bool asksForHelp(const std::string& arg) { return arg == "--help" || arg == "-h"
 
 std::string commandUsage(const Command& c) {
     return "cubrik-cli " + std::string(c.name) + " " + std::string(c.arguments);
+}
+
+Result<CommandOutput> runCommand(const Command& c, const std::vector<std::string>& args) {
+    if (c.runWithStatus) return c.runWithStatus(args);
+    auto text = c.run(args);
+    if (!text) return text.error();
+    return CommandOutput{std::move(*text)};
 }
 
 int usageError(const std::string& what, std::ostream& err) {
@@ -38,6 +46,12 @@ const std::vector<Command>& commands() {
          "ready to play (--mission: a zip holding the .msn and the .hog); without OUT, as\n"
          "the level's export name in the current folder. Prints the file's path",
          2, exportCommand, 1, exportFits},
+        {"problems", "LEVEL.cubrik",
+         "prints the level's problems as JSON, in the order the editor lists them: each\n"
+         "one's text, \"note\": true when it is only worth knowing, and the id of the box it\n"
+         "is about (\"room\"). Exits with 3 when the list holds a problem, with 0 when it\n"
+         "holds only notes or nothing",
+         1, nullptr, 0, nullptr, problemsCommand},
     };
     return ALL;
 }
@@ -56,7 +70,7 @@ std::string usageText() {
         }
     }
     text += "\nA failure prints its message to standard error and exits with 1; a wrong use\n"
-            "of the tool exits with 2.\n";
+            "of the tool exits with 2; problems exits with 3 when the level has a problem.\n";
     return text;
 }
 
@@ -78,13 +92,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         (found->fits && !found->fits(rest)))
         return usageError(std::string(found->name) + " takes " + std::string(found->arguments), err);
     try {
-        auto result = found->run(rest);
+        auto result = runCommand(*found, rest);
         if (!result) {
             err << result.message() << "\n";
             return EXIT_FAILED;
         }
-        out.write(result->data(), static_cast<std::streamsize>(result->size()));
-        return out ? EXIT_DONE : EXIT_FAILED;
+        out.write(result->text.data(), static_cast<std::streamsize>(result->text.size()));
+        return out ? result->status : EXIT_FAILED;
     } catch (const std::exception& e) {
         err << "cubrik-cli: " << e.what() << "\n";
         return EXIT_FAILED;
