@@ -91,11 +91,12 @@ private:
         return p;
     }
 
-    // Its convexity, or minus infinity once it has been turned inside out.
-    double scoreOf(int seg) const {
+    // Its convexity, or minus infinity once it has been turned inside out. Below the bar, it
+    // may stop short at any value not above the bar.
+    double scoreOf(int seg, double bar = -INF) const {
         const std::array<V3, 8> p = cornersOf(seg);
         if (signOf(turnOfCorners(p)) != orientation_[seg]) return -INF;
-        return convexity(p);
+        return convexityAbove(p, bar);
     }
 
     std::span<const int> usersOf(int v) const {
@@ -109,10 +110,14 @@ private:
         return least;
     }
 
-    // Whether every segment that uses the corner scores above the bar.
-    bool allAbove(int v, double bar) const {
-        for (int u : usersOf(v))
-            if (!(scoreOf(u) > bar)) return false;
+    // Whether every segment that uses the corner scores above the bar; their scores, while
+    // they do, go to trial_.
+    bool allAbove(int v, double bar) {
+        trial_.clear();
+        for (int u : usersOf(v)) {
+            trial_.push_back(scoreOf(u, bar));
+            if (!(trial_.back() > bar)) return false;
+        }
         return true;
     }
 
@@ -134,9 +139,11 @@ private:
             for (int e = 0; e < c; ++e) seen = seen || corners_[seg][e] == v;
             if (seen || pinned_[v]) continue;
             if (improve(v)) {
-                for (int u : usersOf(v)) {
-                    score_[u] = scoreOf(u);
-                    stuck_[u] = 0;
+                // The scores where the corner now is were worked out by the move that stood.
+                const auto users = usersOf(v);
+                for (std::size_t n = 0; n < users.size(); ++n) {
+                    score_[users[n]] = trial_[n];
+                    stuck_[users[n]] = 0;
                 }
                 return true;
             }
@@ -197,6 +204,7 @@ private:
     std::vector<int> orientation_;
     std::vector<double> score_;
     std::vector<char> stuck_;
+    std::vector<double> trial_;  // the scores of a corner's segments at a proposed place
 };
 
 }  // namespace

@@ -76,6 +76,10 @@ static_assert([] {
 // segment bends in or is inside out; minus infinity when a side has three corners in a line.
 double convexity(const std::array<V3, 8>& corners);
 
+// The convexity when it is above the bar; else some value at or below the bar, found as soon as
+// one side shows it.
+double convexityAbove(const std::array<V3, 8>& corners, double bar);
+
 // The segment's volume, signed by which way round its corners go: negative (a unit box gives
 // -6) for every segment the right way out.
 double turnOfCorners(const std::array<V3, 8>& corners);
