@@ -59,9 +59,7 @@ void BM_Problems(benchmark::State& state) {
     state.counters["rooms"] = static_cast<double>(b->rooms.size());
     state.counters["problems"] = static_cast<double>(found);
 }
-BENCHMARK(BM_Problems)->Args({5, 6})->Args({9, 9})->Args({29, 28})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Problems)->Args({3, 5})->Args({4, 4})->Args({9, 9})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cubrik
-
-BENCHMARK_MAIN();
