@@ -33,6 +33,12 @@ Room walledBy(SideKind kind, Room r) {
     r.sides = kind;
     return r;
 }
+Room post(Shape shape, int sides) {
+    Room r = solid(roomAt("Post", 40, 0, 40, 20, 20, 20));
+    r.shape = shape;
+    r.sideCount = sides;
+    return r;
+}
 Room turnedBy(std::array<double, 3> rot, Room r) {
     r.solid = true;
     r.rot = rot;
@@ -130,6 +136,15 @@ TEST(Problems, ByTheBuilder) {
         {"no rooms, only a solid",
          {solid(roomAt("Lost", 0, 0, 0, 20, 20, 20))},
          {"Lost isn't in any space: move it into one, or delete it. @Lost"}},
+        {"a three-sided cylinder bends segments around it inward",
+         {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cylinder, 3)},
+         {"Post bends 2 segments inward: give it more sides, or make it bigger. @Post"}},
+        {"a three-sided cone bends one",
+         {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cone, 3)},
+         {"Post bends a segment inward: give it more sides, or make it bigger. @Post"}},
+        {"eight sides bend none",
+         {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cylinder, 8)},
+         {}},
         {"nothing", {}, {}},
     };
     for (const auto& c : cases) {
