@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <ostream>
+#include <utility>
 
 #include "Commands.h"
 #include "cubrik/cli/Cli.h"
@@ -29,6 +30,13 @@ int flushed(std::ostream& out, std::ostream& err, int code) {
     return EXIT_FAILED;
 }
 
+Result<CommandOutput> runCommand(const Command& c, const std::vector<std::string>& args) {
+    if (c.runWithStatus) return c.runWithStatus(args);
+    auto text = c.run(args);
+    if (!text) return text.error();
+    return CommandOutput{std::move(*text)};
+}
+
 int usageError(const std::string& what, std::ostream& err) {
     err << "cubrik-cli: " << what << "\n\n" << usageText();
     return EXIT_USAGE;
@@ -52,6 +60,12 @@ const std::vector<Command>& commands() {
          "ready to play (--mission: a zip holding the .msn and the .hog); without OUT, as\n"
          "the level's export name in the current folder. Prints the file's path",
          2, exportCommand, 1, exportFits},
+        {"problems", "LEVEL.cubrik",
+         "prints the level's problems as JSON, in the order the editor lists them: each\n"
+         "one's text, \"note\": true when it is only worth knowing, and the id of the box it\n"
+         "is about (\"room\"). Exits with 3 when the list holds a problem, with 0 when it\n"
+         "holds only notes or nothing",
+         1, nullptr, 0, nullptr, problemsCommand},
     };
     return ALL;
 }
@@ -70,7 +84,7 @@ std::string usageText() {
         }
     }
     text += "\nA failure prints its message to standard error and exits with 1; a wrong use\n"
-            "of the tool exits with 2.\n";
+            "of the tool exits with 2; problems exits with 3 when the level has a problem.\n";
     return text;
 }
 
@@ -92,13 +106,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         (found->fits && !found->fits(rest)))
         return usageError(std::string(found->name) + " takes " + std::string(found->arguments), err);
     try {
-        auto result = found->run(rest);
+        auto result = runCommand(*found, rest);
         if (!result) {
             err << result.message() << "\n";
             return EXIT_FAILED;
         }
-        out.write(result->data(), static_cast<std::streamsize>(result->size()));
-        return flushed(out, err, EXIT_DONE);
+        out.write(result->text.data(), static_cast<std::streamsize>(result->text.size()));
+        return flushed(out, err, result->status);
     } catch (const std::bad_alloc&) {
         err << "There isn't enough memory to do this.\n";
         return EXIT_FAILED;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cubrik/Result.h"
+#include "cubrik/cli/Cli.h"
 
 namespace cubrik::cli {
 
@@ -21,5 +22,9 @@ Result<std::string> exportCommand(const std::vector<std::string>& args);
 
 // Whether export's second argument names one of its two forms.
 bool exportFits(const std::vector<std::string>& args);
+
+// problems LEVEL.cubrik: the level's problems as JSON, ending with EXIT_PROBLEMS when it has
+// one that is not only a note.
+Result<CommandOutput> problemsCommand(const std::vector<std::string>& args);
 
 }  // namespace cubrik::cli

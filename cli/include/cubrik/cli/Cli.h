@@ -16,6 +16,14 @@ namespace cubrik::cli {
 inline constexpr int EXIT_DONE = 0;
 inline constexpr int EXIT_FAILED = 1;
 inline constexpr int EXIT_USAGE = 2;
+// problems: the level has at least one problem, not only notes.
+inline constexpr int EXIT_PROBLEMS = 3;
+
+// What a command that chooses its own exit status gives: its output, and the status to end with.
+struct CommandOutput {
+    std::string text;
+    int status = EXIT_DONE;
+};
 
 struct Command {
     std::string_view name;
@@ -26,6 +34,8 @@ struct Command {
     std::size_t optional = 0;    // how many more it may take
     // Whether the arguments are a right use of the command, when that takes more than counting.
     bool (*fits)(const std::vector<std::string>& args) = nullptr;
+    // In place of run, for a command that chooses its own exit status when it works.
+    Result<CommandOutput> (*runWithStatus)(const std::vector<std::string>& args) = nullptr;
 };
 
 // Every command, in the order the usage lists them.

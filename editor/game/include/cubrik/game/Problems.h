@@ -1,0 +1,40 @@
+#pragma once
+// What is wrong with a block-out, or only worth knowing, in plain sentences: too many segments,
+// corners or walls for the games, boxes a ship can't reach, areas seen only through grates,
+// rooms filled in by solids, shapes that bend segments inward, and turned solids that can't be
+// built, cost many segments, or stand in no space.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cubrik/builder/Blockout.h"
+#include "cubrik/builder/SegmentBox.h"
+
+namespace cubrik {
+
+struct Problem {
+    std::string text;
+    bool note = false;                // only worth knowing: shown after the problems
+    std::optional<std::string> room;  // the id of the one box it is about
+};
+
+// The most corners and wall records the original games load.
+inline constexpr int GAME_VERTEX_LIMIT = 3600;
+inline constexpr int GAME_WALL_LIMIT = 175;
+// Past this many segments around it, a turned solid gets a note.
+inline constexpr int AROUND_NOTE = 250;
+// How far in a shaped box's segment may bend before it counts as bent inward: flat passes.
+inline constexpr double BENT_INWARD = -0.05;
+
+// The margins to try around a turned solid, least-preferred last (`clearances` by default).
+using ClearancesOf = std::function<std::vector<int>(const Room& solid)>;
+
+// The problems of a block-out with these segments, in the order of the checks. Never fails.
+std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& segs);
+std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& segs,
+                              const ClearancesOf& clearancesOf);
+// The same with the state's own segments (`segmentsOf`).
+std::vector<Problem> problems(const BlockoutRef& b);
+
+}  // namespace cubrik

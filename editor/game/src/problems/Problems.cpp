@@ -1,0 +1,244 @@
+// The checks, in the order the list shows them. Everything by box is worked out in one pass
+// over the segments; the reach takes one face map and two searches.
+#include "cubrik/game/Problems.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "ProblemsParts.h"
+#include "cubrik/builder/Cage.h"
+#include "cubrik/builder/Corners.h"
+#include "cubrik/builder/Segments.h"
+#include "cubrik/builder/Span.h"
+#include "cubrik/builder/turned/Clearances.h"
+
+namespace cubrik {
+namespace {
+
+using problems_detail::Reach;
+
+// What the segments say about each box, by its place in the drawing order.
+struct PerBox {
+    std::vector<int> segments, flown, seen;
+    std::vector<int> around, inner, bentInward;
+    std::vector<int> first;  // its first segment, -1 for none
+    std::vector<int> boxOf;  // each segment's box, -1 for none
+};
+
+class BoxIndex {
+public:
+    explicit BoxIndex(const Blockout& b) {
+        at_.reserve(b.rooms.size());
+        for (std::size_t i = 0; i < b.rooms.size(); ++i)
+            at_.try_emplace(b.rooms[i].get(), static_cast<int>(i));
+    }
+    // Its place in the drawing order; -1 for none. Segments come in runs of one box, so the
+    // last answer is tried first.
+    int of(const RoomRef& r) {
+        if (!r) return -1;
+        if (r.get() == last_) return lastAt_;
+        auto it = at_.find(r.get());
+        last_ = r.get();
+        lastAt_ = it == at_.end() ? -1 : it->second;
+        return lastAt_;
+    }
+
+private:
+    std::unordered_map<const Room*, int> at_;
+    const Room* last_ = nullptr;
+    int lastAt_ = -1;
+};
+
+PerBox countByBox(const Blockout& b, const Segments& segs) {
+    const std::size_t n = b.rooms.size();
+    PerBox p{std::vector<int>(n, 0), std::vector<int>(n, 0), std::vector<int>(n, 0),
+             std::vector<int>(n, 0), std::vector<int>(n, 0), std::vector<int>(n, 0),
+             std::vector<int>(n, -1), std::vector<int>(segs.size(), -1)};
+    BoxIndex index(b);
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+        const SegmentBox& s = segs[i];
+        if (const int r = index.of(s.room); r >= 0) {
+            p.boxOf[i] = r;
+            ++p.segments[r];
+            if (p.first[r] < 0) p.first[r] = static_cast<int>(i);
+        }
+        if (const int r = index.of(s.around); r >= 0) ++p.around[r];
+        if (s.inner)
+            if (const int r = index.of(s.inner->solid); r >= 0) ++p.inner[r];
+        if (s.bent)
+            if (const int r = index.of(s.bent); r >= 0 && !convex(segmentCorners(s), BENT_INWARD))
+                ++p.bentInward[r];
+    }
+    return p;
+}
+
+void countReached(const Reach& reach, PerBox& p) {
+    for (std::size_t i = 0; i < p.boxOf.size(); ++i)
+        if (const int r = p.boxOf[i]; r >= 0) {
+            p.flown[r] += reach.flown[i];
+            p.seen[r] += reach.seen[i];
+        }
+}
+
+std::string count(std::size_t n) { return std::to_string(n); }
+
+Problem note(std::string text, std::optional<std::string> room = std::nullopt) {
+    return {std::move(text), true, std::move(room)};
+}
+
+Problem byBox(std::string text, const Room& r) { return {std::move(text), false, r.id}; }
+
+// "A", "A and B", "A, B and C".
+std::string listed(const std::vector<std::string>& items) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) out += i + 1 == items.size() ? " and " : ", ";
+        out += items[i];
+    }
+    return out;
+}
+
+void limits(const Segments& segs, const FaceMap& faces, std::vector<Problem>& out) {
+    if (segs.size() > static_cast<std::size_t>(GAME_SEGMENT_LIMIT))
+        out.push_back(note(count(segs.size()) +
+                           " segments: Descent and Descent II load up to 900, so this needs a "
+                           "source port that allows more."));
+    if (const int corners = problems_detail::distinctCorners(segs); corners > GAME_VERTEX_LIMIT)
+        out.push_back(note(count(corners) +
+                           " vertices: Descent and Descent II load up to 3600, so this needs a "
+                           "source port that allows more."));
+    if (const int walls = problems_detail::wallRecords(segs, faces); walls > GAME_WALL_LIMIT)
+        out.push_back(note(count(walls) +
+                           " walls: the original Descent loads up to 175, so this needs a "
+                           "source port that allows more."));
+}
+
+// Rooms not all flown: cut off, or not connected, or seen only through grates.
+std::vector<std::string> unreached(const Blockout& b, const PerBox& p, const Room& first,
+                                   std::vector<Problem>& out) {
+    std::vector<std::string> behindGrates;
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Room& r = *b.rooms[i];
+        if (p.segments[i] == 0 || p.flown[i] == p.segments[i]) continue;
+        if (p.seen[i] < p.segments[i])
+            out.push_back(byBox(p.flown[i] > 0 ? "Part of " + r.name + " is cut off."
+                                               : r.name + " doesn't connect to " + first.name + ".",
+                                r));
+        else
+            behindGrates.push_back(p.flown[i] > 0 ? "part of " + r.name : r.name);
+    }
+    return behindGrates;
+}
+
+void filledIn(const Blockout& b, const PerBox& p, std::vector<Problem>& out) {
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Room& r = *b.rooms[i];
+        if (r.solid || r.w <= 0 || r.h <= 0 || r.d <= 0 || p.segments[i] > 0) continue;
+        const Span box = span(r);
+        const bool filled = std::any_of(b.rooms.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                        b.rooms.end(), [&](const RoomRef& later) {
+                                            return later->solid && overlaps(box, span(*later));
+                                        });
+        if (filled) out.push_back(byBox(r.name + " is filled in by solids.", r));
+    }
+}
+
+void bentInward(const Blockout& b, const PerBox& p, std::vector<Problem>& out) {
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Room& r = *b.rooms[i];
+        const int bent = p.bentInward[i];
+        if (!shaped(r) || turned(r) || bent == 0) continue;
+        const std::string what = bent == 1 ? "a segment" : count(bent) + " segments";
+        out.push_back(
+            byBox(r.name + " bends " + what + " inward: give it more sides, or make it bigger.", r));
+    }
+}
+
+void costly(const Blockout& b, const PerBox& p, std::vector<Problem>& out) {
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Room& r = *b.rooms[i];
+        if (!turned(r) || !real(r) || p.around[i] <= AROUND_NOTE) continue;
+        out.push_back(note(r.name + " takes " + count(p.around[i]) +
+                               " segments to build around: walls close by, and the edges of other "
+                               "boxes running through the space around it, each add more. Giving "
+                               "it more room takes fewer.",
+                           r.id));
+    }
+}
+
+// Whether a real solid meets some real room that is not a solid.
+bool inSomeSpace(const Blockout& b, const Room& solid) {
+    const Span box = span(solid);
+    const std::optional<Frame> frame =
+        turned(solid) ? std::optional<Frame>(boxFrameOf(solid)) : std::nullopt;
+    return std::any_of(b.rooms.begin(), b.rooms.end(), [&](const RoomRef& r) {
+        if (r->solid || !real(*r)) return false;
+        return frame ? meetsTurned(*frame, span(*r)) : overlaps(box, span(*r));
+    });
+}
+
+void solidsOutOfPlace(const Blockout& b, const PerBox& p, const ClearancesOf& clearancesOf,
+                      std::vector<Problem>& out) {
+    std::vector<char> placed(b.rooms.size(), 0);
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Room& r = *b.rooms[i];
+        if (!r.solid || !real(r)) continue;
+        placed[i] = inSomeSpace(b, r);
+        if (!placed[i])
+            out.push_back(byBox(r.name + " isn't in any space: move it into one, or delete it.", r));
+    }
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Room& r = *b.rooms[i];
+        if (!placed[i] || !turned(r) || p.inner[i] > 0) continue;
+        const std::vector<int> margins = clearancesOf(r);
+        if (margins.empty())
+            out.push_back(byBox(r.name + " is turned too far to build around: try a smaller angle.", r));
+        else
+            out.push_back(byBox(r.name +
+                                    " can't be built around where it is at this angle: move it a "
+                                    "little further from walls and other boxes (" +
+                                    count(*std::min_element(margins.begin(), margins.end())) +
+                                    " units clear all round always works), or turn it less.",
+                                r));
+    }
+}
+
+}  // namespace
+
+std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& segs,
+                              const ClearancesOf& clearancesOf) {
+    std::vector<Problem> out;
+    const FaceMap faces = faceMap(segs);
+    limits(segs, faces, out);
+
+    // The reach starts at the first segment of the first room that is not a solid.
+    const auto firstRoom =
+        std::find_if(b.rooms.begin(), b.rooms.end(), [](const RoomRef& r) { return !r->solid; });
+    PerBox p = countByBox(b, segs);
+    std::vector<std::string> behindGrates;
+    if (firstRoom != b.rooms.end()) {
+        const int start = p.first[firstRoom - b.rooms.begin()];
+        if (start >= 0) {
+            const Reach reach = problems_detail::reachFrom(segs, faces, start);
+            countReached(reach, p);
+            behindGrates = unreached(b, p, **firstRoom, out);
+        }
+    }
+
+    filledIn(b, p, out);
+    bentInward(b, p, out);
+    costly(b, p, out);
+    solidsOutOfPlace(b, p, clearancesOf, out);
+    if (!behindGrates.empty())
+        out.push_back(note("Behind grates: " + listed(behindGrates) + " can be seen but not reached."));
+    return out;
+}
+
+std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& segs) {
+    return problems(b, segs, [](const Room& solid) { return clearances(solid); });
+}
+
+std::vector<Problem> problems(const BlockoutRef& b) { return problems(*b, *segmentsOf(b)); }
+
+}  // namespace cubrik

@@ -1,0 +1,23 @@
+#pragma once
+// The steps of finding problems that look at the segments side by side.
+#include <vector>
+
+#include "cubrik/builder/Corners.h"
+#include "cubrik/builder/SegmentBox.h"
+
+namespace cubrik::problems_detail {
+
+// Which segments a ship reaches from the start: flown passes no grate (illusions it does);
+// seen passes every face.
+struct Reach {
+    std::vector<char> flown, seen;
+};
+Reach reachFrom(const Segments& segs, const FaceMap& faces, int start);
+
+// The corners as the level file numbers them: distinct points.
+int distinctCorners(const Segments& segs);
+
+// The wall records the level file writes: one for each side of a grate or illusion face.
+int wallRecords(const Segments& segs, const FaceMap& faces);
+
+}  // namespace cubrik::problems_detail

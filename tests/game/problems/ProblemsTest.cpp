@@ -1,0 +1,350 @@
+#include "cubrik/game/Problems.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../builder/RoomMaker.h"
+#include "cubrik/builder/Corners.h"
+#include "cubrik/builder/Segments.h"
+#include "cubrik/game/BuildLevel.h"
+
+namespace cubrik {
+namespace {
+
+using test::blockoutOf;
+using test::roomAt;
+
+// A problem as one line: "text", "text @room", "note: text".
+std::vector<std::string> lines(const std::vector<Problem>& list) {
+    std::vector<std::string> out;
+    for (const Problem& p : list)
+        out.push_back((p.note ? "note: " : "") + p.text + (p.room ? " @" + *p.room : ""));
+    return out;
+}
+
+Room solid(Room r) {
+    r.solid = true;
+    return r;
+}
+Room walledBy(SideKind kind, Room r) {
+    r.sides = kind;
+    return r;
+}
+Room post(Shape shape, int sides) {
+    Room r = solid(roomAt("Post", 40, 0, 40, 20, 20, 20));
+    r.shape = shape;
+    r.sideCount = sides;
+    return r;
+}
+Room turnedBy(std::array<double, 3> rot, Room r) {
+    r.solid = true;
+    r.rot = rot;
+    return r;
+}
+
+const std::string SEGMENTS_901 =
+    "note: 901 segments: Descent and Descent II load up to 900, so this needs a source port "
+    "that allows more.";
+
+// Plain 20-unit segments of one box in a row along x (or across x and z, so many a row).
+Segments row(const RoomRef& room, int count, int perRow = 1 << 30) {
+    Segments out;
+    for (int i = 0; i < count; ++i) {
+        SegmentBox s;
+        const double x = 20.0 * (i % perRow), z = 20.0 * (i / perRow);
+        s.lo = {x, 0, z};
+        s.hi = {x + 20, 20, z + 20};
+        s.room = room;
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A 20-unit cube of a box's, with corner 6 moved.
+SegmentBox bentAt(const RoomRef& room, V3 corner6) {
+    SegmentBox s;
+    s.hi = {20, 20, 20};
+    std::array<V3, 8> p = segmentCorners(s);
+    p[6] = corner6;
+    s.pts = p;
+    s.room = room;
+    s.bent = room;
+    return s;
+}
+
+// Block-outs built by the segment builder, with every problem they give.
+TEST(Problems, ByTheBuilder) {
+    const struct {
+        std::string name;
+        std::vector<Room> rooms;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"one room", {roomAt("Hall", 0, 0, 0, 100, 20, 100)}, {}},
+        {"two rooms apart",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 100), roomAt("Den", 200, 0, 0, 40, 20, 40)},
+         {"Den doesn't connect to Hall. @Den"}},
+        {"the first box is the first that is not a solid",
+         {solid(roomAt("Post", 10, 0, 10, 10, 20, 10)), roomAt("Hall", 0, 0, 0, 100, 20, 100),
+          roomAt("Den", 200, 0, 0, 40, 20, 40)},
+         {"Den doesn't connect to Hall. @Den"}},
+        {"a room behind a grate",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 100),
+          walledBy(SideKind::Grate, roomAt("A", 20, 0, 20, 20, 20, 20))},
+         {"note: Behind grates: A can be seen but not reached."}},
+        {"three rooms behind grates",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 100),
+          walledBy(SideKind::Grate, roomAt("A", 10, 0, 10, 20, 20, 20)),
+          walledBy(SideKind::Grate, roomAt("B", 40, 0, 10, 20, 20, 20)),
+          walledBy(SideKind::Grate, roomAt("C", 70, 0, 10, 20, 20, 20))},
+         {"note: Behind grates: A, B and C can be seen but not reached."}},
+        {"behind an illusion is reached",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 100),
+          walledBy(SideKind::Illusion, roomAt("A", 20, 0, 20, 20, 20, 20))},
+         {}},
+        {"a grate across a room leaves part of it behind the grate",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 20),
+          walledBy(SideKind::Grate, roomAt("Gate", 40, 0, 0, 20, 20, 20))},
+         {"note: Behind grates: part of Hall and Gate can be seen but not reached."}},
+        {"a solid across a room cuts part of it off",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 20), solid(roomAt("Wall", 40, 0, 0, 20, 20, 20))},
+         {"Part of Hall is cut off. @Hall"}},
+        {"filled in by a later solid",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 20), roomAt("Nook", 100, 0, 0, 20, 20, 20),
+          solid(roomAt("Rock", 100, 0, 0, 20, 20, 20))},
+         {"Nook is filled in by solids. @Nook"}},
+        {"a room drawn after the solid cuts through it",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 20), solid(roomAt("Rock", 100, 0, 0, 20, 20, 20)),
+          roomAt("Nook", 100, 0, 0, 20, 20, 20)},
+         {}},
+        {"the first room filled in: no reach, but still filled in",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 20), roomAt("Den", 300, 0, 0, 20, 20, 20),
+          solid(roomAt("Rock", -10, -10, -10, 120, 40, 40))},
+         {"Hall is filled in by solids. @Hall"}},
+        {"a solid in no space",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 100), solid(roomAt("Lost", 500, 0, 0, 20, 20, 20))},
+         {"Lost isn't in any space: move it into one, or delete it. @Lost"}},
+        {"a solid touching a room is in no space",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 100), solid(roomAt("Lost", 100, 0, 0, 20, 20, 20))},
+         {"Lost isn't in any space: move it into one, or delete it. @Lost"}},
+        {"a turned solid in no space gets that alone",
+         {roomAt("Hall", 0, 0, 0, 100, 20, 100),
+          turnedBy({0, 45, 0}, roomAt("Spun", 500, 0, 0, 20, 20, 20))},
+         {"Spun isn't in any space: move it into one, or delete it. @Spun"}},
+        {"no rooms, only a solid",
+         {solid(roomAt("Lost", 0, 0, 0, 20, 20, 20))},
+         {"Lost isn't in any space: move it into one, or delete it. @Lost"}},
+        {"a three-sided cylinder bends segments around it inward",
+         {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cylinder, 3)},
+         {"Post bends 2 segments inward: give it more sides, or make it bigger. @Post"}},
+        {"a three-sided cone bends one",
+         {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cone, 3)},
+         {"Post bends a segment inward: give it more sides, or make it bigger. @Post"}},
+        {"eight sides bend none",
+         {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cylinder, 8)},
+         {}},
+        {"nothing", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BlockoutRef b = blockoutOf(c.rooms);
+        EXPECT_EQ(lines(problems(b)), c.expected);
+    }
+}
+
+// The limits of the original games: segments, corners and wall records, at the edge.
+TEST(Problems, GameLimitsAtTheEdge) {
+    const BlockoutRef b = blockoutOf({roomAt("Hall", 0, 0, 0, 600, 20, 600)});
+    const RoomRef hall = b->rooms[0];
+    // 30 rows of 30 share their corners: 900 segments, 1922 corners.
+    EXPECT_EQ(lines(problems(*b, row(hall, 900, 30))), std::vector<std::string>{});
+    EXPECT_EQ(lines(problems(*b, row(hall, 901, 30))), std::vector<std::string>{SEGMENTS_901});
+
+    // One row of 899 has 3600 corners; a copy of its first segment with one corner moved adds
+    // one more.
+    Segments segs = row(hall, 899);
+    EXPECT_EQ(lines(problems(*b, segs)), std::vector<std::string>{});
+    SegmentBox extra = segs[0];
+    extra.pts = segmentCorners(extra);
+    (*extra.pts)[0].y = 21;
+    segs.push_back(extra);
+    EXPECT_EQ(lines(problems(*b, segs)),
+              std::vector<std::string>{
+                  "note: 3601 vertices: Descent and Descent II load up to 3600, so this needs a "
+                  "source port that allows more."});
+}
+
+// Illusion boxes standing in a long hall: each side of each face inside the hall is a wall
+// record, as the level file counts them.
+TEST(Problems, WallRecordsCountedAsTheLevelFileWritesThem) {
+    const auto hallWithPillars = [](int pillars, bool oneFaceOpen) {
+        std::vector<Room> rooms = {roomAt("Hall", 0, 0, 0, 1000, 20, 60)};
+        for (int i = 0; i < pillars; ++i) {
+            Room p = walledBy(SideKind::Illusion,
+                              roomAt("P" + std::to_string(i), 20 + 40 * i, 0, 20, 20, 20, 20));
+            if (oneFaceOpen && i == 0) p.open = {FaceId::XPlus};
+            rooms.push_back(p);
+        }
+        return blockoutOf(rooms);
+    };
+    const struct {
+        int pillars;
+        bool oneFaceOpen;
+        int walls;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {22, true, 174, {}},
+        {22, false, 176,
+         {"note: 176 walls: the original Descent loads up to 175, so this needs a source port "
+          "that allows more."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.walls);
+        const BlockoutRef b = hallWithPillars(c.pillars, c.oneFaceOpen);
+        Result<Level> level = buildLevel(b);
+        ASSERT_TRUE(level.ok());
+        EXPECT_EQ(level->walls.size(), static_cast<std::size_t>(c.walls));
+        EXPECT_EQ(lines(problems(b)), c.expected);
+    }
+}
+
+TEST(Problems, CornersCountedAsTheLevelFileNumbersThem) {
+    // Cut into 20-unit cells: about two corners a segment.
+    const BlockoutRef b = blockoutOf({roomAt("Hall", 0, 0, 0, 1200, 20, 600)}, 20);
+    Result<Level> level = buildLevel(b);
+    ASSERT_TRUE(level.ok());
+    ASSERT_GT(level->vertices.size(), 3600u);
+    EXPECT_EQ(lines(problems(b)),
+              (std::vector<std::string>{
+                  "note: " + std::to_string(level->segments.size()) +
+                      " segments: Descent and Descent II load up to 900, so this needs a source "
+                      "port that allows more.",
+                  "note: " + std::to_string(level->vertices.size()) +
+                      " vertices: Descent and Descent II load up to 3600, so this needs a "
+                      "source port that allows more."}));
+}
+
+TEST(Problems, ShapedBoxBentInward) {
+    Room round = roomAt("Drum", 0, 0, 0, 20, 20, 20);
+    round.shape = Shape::Cylinder;
+    Room spun = turnedBy({0, 30, 0}, round);
+    spun.name = spun.id = "Spun";
+    const BlockoutRef b = blockoutOf({round, spun});
+    const RoomRef drum = b->rooms[0];
+    const RoomRef turnedDrum = b->rooms[1];
+
+    const SegmentBox flat = bentAt(drum, {10, 10, 20});  // on its neighbours' plane
+    const SegmentBox bent = bentAt(drum, {12, 12, 8});   // past it
+    ASSERT_TRUE(convex(*flat.pts, BENT_INWARD));
+    ASSERT_FALSE(convex(*flat.pts));
+    ASSERT_FALSE(convex(*bent.pts, BENT_INWARD));
+    SegmentBox bentOfTurned = bent;
+    bentOfTurned.bent = turnedDrum;
+    SegmentBox inner = bent;  // keeps check 9 quiet about the turned one
+    inner.bent = nullptr;
+    inner.pts.reset();
+    inner.inner = InnerSide{};
+    inner.inner->solid = turnedDrum;
+
+    const std::string one = "Drum bends a segment inward: give it more sides, or make it bigger. @Drum";
+    const std::string two = "Drum bends 2 segments inward: give it more sides, or make it bigger. @Drum";
+    const struct {
+        std::string name;
+        Segments segs;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"flat", {flat, inner}, {}},
+        {"one bent in", {flat, bent, inner}, {one}},
+        {"two bent in", {bent, flat, bent, inner}, {two}},
+        {"a turned shape's are not counted", {flat, bentOfTurned, inner}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lines(problems(*b, c.segs)), c.expected);
+    }
+}
+
+TEST(Problems, TurnedSolidsTakingManySegments) {
+    const BlockoutRef b = blockoutOf({roomAt("Hall", 0, 0, 0, 10000, 40, 40),
+                                      turnedBy({0, 45, 0}, roomAt("Spun", 10, 10, 10, 20, 20, 20))});
+    const RoomRef hall = b->rooms[0], spun = b->rooms[1];
+    const auto around = [&](int count) {
+        Segments segs = row(hall, count);
+        for (SegmentBox& s : segs) s.around = spun;
+        segs[0].inner = InnerSide{};
+        segs[0].inner->solid = spun;
+        return segs;
+    };
+    EXPECT_EQ(lines(problems(*b, around(250))), std::vector<std::string>{});
+    EXPECT_EQ(lines(problems(*b, around(251))),
+              std::vector<std::string>{
+                  "note: Spun takes 251 segments to build around: walls close by, and the edges "
+                  "of other boxes running through the space around it, each add more. Giving it "
+                  "more room takes fewer. @Spun"});
+}
+
+// A turned solid in a room that nothing was built against.
+struct Unbuilt {
+    BlockoutRef b = blockoutOf({roomAt("Hall", 0, 0, 0, 100, 60, 100),
+                                turnedBy({0, 45, 0}, roomAt("Spun", 40, 20, 40, 20, 20, 20))});
+    Segments segs = row(b->rooms[0], 1);
+};
+
+TEST(Problems, TurnedSolidNotBuiltAround) {
+    const Unbuilt u;
+    const auto with = [&](std::vector<int> margins) {
+        return lines(problems(*u.b, u.segs, [=](const Room& r) {
+            EXPECT_EQ(r.name, "Spun");
+            return margins;
+        }));
+    };
+    EXPECT_EQ(with({15, 10, 20, 25}),
+              std::vector<std::string>{
+                  "Spun can't be built around where it is at this angle: move it a little further "
+                  "from walls and other boxes (10 units clear all round always works), or turn it "
+                  "less. @Spun"});
+    EXPECT_EQ(with({}), std::vector<std::string>{
+                            "Spun is turned too far to build around: try a smaller angle. @Spun"});
+
+    // Built against: nothing to say.
+    Segments built = u.segs;
+    built[0].inner = InnerSide{};
+    built[0].inner->solid = u.b->rooms[1];
+    EXPECT_EQ(lines(problems(*u.b, built, [](const Room&) { return std::vector<int>{5}; })),
+              std::vector<std::string>{});
+}
+
+// Needs the real clearances: a 20-unit cube turned (0, 45, 0) tries 15, 10, 20, ... 100, and
+// 10 is the least.
+TEST(Problems, DISABLED_TurnedSolidNotBuiltAroundNamesItsLeastClearance) {
+    const Unbuilt u;
+    EXPECT_EQ(lines(problems(*u.b, u.segs)),
+              std::vector<std::string>{
+                  "Spun can't be built around where it is at this angle: move it a little further "
+                  "from walls and other boxes (10 units clear all round always works), or turn it "
+                  "less. @Spun"});
+}
+
+TEST(Problems, OrderOfTheChecks) {
+    // One of each kind the builder makes, in the order the list gives them.
+    const BlockoutRef b = blockoutOf({
+        roomAt("Hall", 0, 0, 0, 100, 20, 20),
+        walledBy(SideKind::Grate, roomAt("Gate", 40, 0, 0, 20, 20, 20)),
+        roomAt("Den", 300, 0, 0, 20, 20, 20),
+        roomAt("Nook", 100, 0, 0, 20, 20, 20),
+        solid(roomAt("Rock", 100, 0, 0, 20, 20, 20)),
+        solid(roomAt("Lost", 500, 0, 0, 20, 20, 20)),
+    });
+    EXPECT_EQ(lines(problems(b)),
+              (std::vector<std::string>{
+                  "Den doesn't connect to Hall. @Den",
+                  "Nook is filled in by solids. @Nook",
+                  "Lost isn't in any space: move it into one, or delete it. @Lost",
+                  "note: Behind grates: part of Hall and Gate can be seen but not reached.",
+              }));
+}
+
+}  // namespace
+}  // namespace cubrik
