@@ -34,6 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClearanceCase{{30, 30, 0}, {25, 20, 15, 30, 40, 50, 60, 80, 100}},
         ClearanceCase{{20, 40, 60}, {40, 30, 25, 20, 50, 60, 80, 100}}));
 
+TEST(ClearanceCache, FlatSolidHasNone) {
+    EXPECT_TRUE(clearances(test::solidAt(Shape::Box, 20, 0, 20, {0, 45, 0})).empty());
+}
+
 // Turns that differ by less than any printed rounding would show still get their own entries.
 TEST(ClearanceCache, KeysTurnsExactlyAndEmptiesWhenFull) {
     forgetClearances();

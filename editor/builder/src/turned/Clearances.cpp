@@ -80,6 +80,7 @@ std::vector<int> work(Room solid) {
 }  // namespace
 
 std::vector<int> clearances(const Room& solid) {
+    if (!real(solid)) return {};
     Key key = keyOf(solid);
     Cache& c = cache();
     {

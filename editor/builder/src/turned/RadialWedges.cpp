@@ -657,7 +657,7 @@ std::optional<RadialFill> Radial::run() {
 std::optional<RadialFill> radialWedges(const Span& cage, const RoomRef& room,
                                        const AxisCuts& cuts, const RoomRef& solid,
                                        const RadialOptions& options) {
-    if (!solid) return std::nullopt;
+    if (!solid || !real(*solid)) return std::nullopt;
     return Radial(cage, room, cuts, solid, options).run();
 }
 

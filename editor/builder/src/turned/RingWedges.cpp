@@ -144,6 +144,9 @@ Segments build(const Span& cage, const RoomRef& room, const AxisCuts& cuts, cons
 }  // namespace
 
 std::optional<int> fewestRings(const Span& cage, const AxisCuts& cuts, const Room& solid, int most) {
+    if (!real(solid)) return std::nullopt;
+    for (const auto& c : cuts)
+        if (c.size() < 2) return std::nullopt;
     const Frame f = frameOf(solid);
     for (int count = 1; count <= most; ++count)
         if (allConvex(cage, cuts, Rings(cage, f, count), count)) return count;
@@ -152,7 +155,9 @@ std::optional<int> fewestRings(const Span& cage, const AxisCuts& cuts, const Roo
 
 std::optional<Segments> wedges(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
                                const RoomRef& solid, bool anyway, int most) {
-    if (!solid || most < 1) return std::nullopt;
+    if (!solid || !real(*solid) || most < 1) return std::nullopt;
+    for (const auto& c : cuts)
+        if (c.size() < 2) return std::nullopt;
     const Frame f = frameOf(*solid);
     for (int count = 1; count <= most; ++count) {
         Rings rings(cage, f, count);
