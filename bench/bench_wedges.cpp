@@ -15,7 +15,10 @@ namespace cubrik {
 namespace {
 
 constexpr std::array<std::array<double, 3>, 4> TURNS = {{
-    {0, 10, 0}, {0, 45, 0}, {30, 30, 0}, {20, 40, 60},
+    {0, 10, 0},
+    {0, 45, 0},
+    {30, 30, 0},
+    {20, 40, 60},
 }};
 
 RoomRef solid(int x, int y, int z, std::array<double, 3> rot) {

@@ -28,11 +28,10 @@ TEST_P(Clearances, OfACube) {
 
 INSTANTIATE_TEST_SUITE_P(
     Turns, Clearances,
-    testing::Values(
-        ClearanceCase{{0, 10, 0}, {5, 10, 15, 20, 25, 30, 40, 50, 60, 80, 100}},
-        ClearanceCase{{0, 45, 0}, {15, 10, 20, 25, 30, 40, 50, 60, 80, 100}},
-        ClearanceCase{{30, 30, 0}, {25, 20, 15, 30, 40, 50, 60, 80, 100}},
-        ClearanceCase{{20, 40, 60}, {40, 30, 25, 20, 50, 60, 80, 100}}));
+    testing::Values(ClearanceCase{{0, 10, 0}, {5, 10, 15, 20, 25, 30, 40, 50, 60, 80, 100}},
+                    ClearanceCase{{0, 45, 0}, {15, 10, 20, 25, 30, 40, 50, 60, 80, 100}},
+                    ClearanceCase{{30, 30, 0}, {25, 20, 15, 30, 40, 50, 60, 80, 100}},
+                    ClearanceCase{{20, 40, 60}, {40, 30, 25, 20, 50, 60, 80, 100}}));
 
 TEST(ClearanceCache, FlatSolidHasNone) {
     EXPECT_TRUE(clearances(test::solidAt(Shape::Box, 20, 0, 20, {0, 45, 0})).empty());

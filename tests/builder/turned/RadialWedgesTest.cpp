@@ -122,7 +122,8 @@ TEST(RadialWedges, EdgeMiddleCornerIsTakenHalfAUnitIn) {
     for (auto [cage, p] : innerOf(*fill)) {
         V3 u = f.local(p);
         auto e = fill->exact(p);
-        const int held = (std::abs(std::abs(u.x) - 9.5) < 1e-4) + (std::abs(std::abs(u.y) - 9.5) < 1e-4) +
+        const int held = (std::abs(std::abs(u.x) - 9.5) < 1e-4) +
+                         (std::abs(std::abs(u.y) - 9.5) < 1e-4) +
                          (std::abs(std::abs(u.z) - 9.5) < 1e-4);
         if (held != 2) continue;
         ++middles;
@@ -146,7 +147,8 @@ TEST(RadialWedges, EdgeMiddleCornerIsTakenHalfAUnitIn) {
 TEST(RadialWedges, OneCageCornerPerBoxCorner) {
     RoomRef solid = solidAt(40, 20, 40, {-29, -9, 4});
     const Span cage{{28, 13, 28}, {72, 47, 72}};
-    const AxisCuts cuts{std::vector<double>{28, 39, 54, 66, 71, 72}, {13, 30, 47}, {28, 38, 49, 68, 72}};
+    const AxisCuts cuts{
+        std::vector<double>{28, 39, 54, 66, 71, 72}, {13, 30, 47}, {28, 38, 49, 68, 72}};
     RadialOptions opt;
     opt.pair = {2, 1};
     auto fill = radialWedges(cage, solid, cuts, solid, opt);
@@ -170,8 +172,10 @@ TEST(RadialWedges, OneCageCornerPerBoxCorner) {
 TEST(RadialWedges, Refusals) {
     // Coarse pieces in the middle of the top see the box's sides from a start on the floor:
     // one cage corner sees opposite faces.
-    EXPECT_FALSE(radialWedges(FLOOR_CAGE, throughFloor(), evenCuts(FLOOR_CAGE, 2, {}), throughFloor()));
-    EXPECT_TRUE(radialWedges(FLOOR_CAGE, throughFloor(), evenCuts(FLOOR_CAGE, 3, {}), throughFloor()));
+    EXPECT_FALSE(
+        radialWedges(FLOOR_CAGE, throughFloor(), evenCuts(FLOOR_CAGE, 2, {}), throughFloor()));
+    EXPECT_TRUE(
+        radialWedges(FLOOR_CAGE, throughFloor(), evenCuts(FLOOR_CAGE, 3, {}), throughFloor()));
 
     // Through the floor, the ceiling and both side walls: stuck.
     RoomRef big = solidAt(40, 0, 40, {0, 45, 0});
@@ -214,7 +218,8 @@ TEST(RadialWedges, ThroughTheFloor) {
     };
     const auto corners = boxCorners(*solid);
     for (int n : {2, 3, 6, 7}) EXPECT_TRUE(near(corners[n])) << n;
-    for (V3 q : wallStart(FLOOR_CAGE, *solid).outline) EXPECT_TRUE(near(q)) << testing::PrintToString(q);
+    for (V3 q : wallStart(FLOOR_CAGE, *solid).outline)
+        EXPECT_TRUE(near(q)) << testing::PrintToString(q);
 }
 
 // Every choice of the through-wall options still fills the cage, and keeps the floor flat.

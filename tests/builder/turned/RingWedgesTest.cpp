@@ -79,8 +79,7 @@ TEST_P(FewestRings, OfTheMarginCage) {
 INSTANTIATE_TEST_SUITE_P(Turned, FewestRings,
                          testing::Values(RingCase{{0, 45, 0}, 15, 3}, RingCase{{0, 45, 0}, 10, 6},
                                          RingCase{{0, 45, 0}, 20, 2}, RingCase{{0, 10, 0}, 5, 1},
-                                         RingCase{{30, 30, 0}, 15, 7},
-                                         RingCase{{30, 30, 0}, 20, 4},
+                                         RingCase{{30, 30, 0}, 15, 7}, RingCase{{30, 30, 0}, 20, 4},
                                          RingCase{{30, 30, 0}, 25, 3},
                                          RingCase{{30, 30, 0}, 30, 3}));
 
@@ -145,9 +144,9 @@ TEST(Wedges, RandomTurnsAreConvexBetweenSolidAndCage) {
         RoomRef solid = refOf(r);
         const int margin = MARGINS[marginPick(rng)];
         Span cage = cageOf(*solid, margin);
-        SCOPED_TRACE(testing::Message() << "trial " << trial << " rot " << (*r.rot)[0] << ", "
-                                        << (*r.rot)[1] << ", " << (*r.rot)[2] << " margin "
-                                        << margin);
+        SCOPED_TRACE(testing::Message()
+                     << "trial " << trial << " rot " << (*r.rot)[0] << ", " << (*r.rot)[1] << ", "
+                     << (*r.rot)[2] << " margin " << margin);
         auto segs = wedges(cage, solid, endsOf(cage), solid);
         if (!segs) continue;
         ++filled;

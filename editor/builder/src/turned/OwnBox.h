@@ -13,8 +13,8 @@ namespace cubrik::radial {
 
 struct OwnBox {
     Frame f;
-    V3 h;                     // half sizes along the matched axes
-    std::array<V3, 3> q{};    // the matched axes as unit level vectors
+    V3 h;                   // half sizes along the matched axes
+    std::array<V3, 3> q{};  // the matched axes as unit level vectors
 
     explicit OwnBox(const Room& solid) : f(frameOf(solid)) {
         for (int k = 0; k < 3; ++k) h[k] = length(f.axes[k]), q[k] = f.axes[k] / h[k];

@@ -18,8 +18,7 @@ int heldCount(const Held& h) { return (h[0] != 0) + (h[1] != 0) + (h[2] != 0); }
 
 Held FillRules::cageFacesOf(V3 p) const {
     Held faces{};
-    for (int k = 0; k < 3; ++k)
-        faces[k] = p[k] == cage.lo[k] ? -1 : p[k] == cage.hi[k] ? 1 : 0;
+    for (int k = 0; k < 3; ++k) faces[k] = p[k] == cage.lo[k] ? -1 : p[k] == cage.hi[k] ? 1 : 0;
     return faces;
 }
 

@@ -69,7 +69,8 @@ int sideFacing(int k, int way) {
 struct Piece {
     int k, way;
     int face;
-    std::array<int, 4> corners;  // (low m, low o), (high m, low o), (low m, high o), (high m, high o)
+    std::array<int, 4>
+        corners;  // (low m, low o), (high m, low o), (low m, high o), (high m, high o)
 };
 
 struct CageCorner {
@@ -85,7 +86,7 @@ struct CageCorner {
     V3 inner;                // its inner point in the level
     V3 outer;                // its outer point: itself, or moved along its cage faces
     bool outerMoved = false;
-    std::vector<V3> rings;   // ring boundaries 0 (inner) to rings (outer)
+    std::vector<V3> rings;  // ring boundaries 0 (inner) to rings (outer)
 };
 
 int heldCount(const Held& h) { return (h[0] != 0) + (h[1] != 0) + (h[2] != 0); }
@@ -94,8 +95,14 @@ class Radial {
 public:
     Radial(const Span& cage, const RoomRef& room, const AxisCuts& cuts, const RoomRef& solid,
            const RadialOptions& opt)
-        : cage_(cage), room_(room), cuts_(cuts), solid_(solid), opt_(opt), box_(*solid),
-          ws_(wallStart(cage, *solid)), depth_(shapeDepth(*solid)) {}
+        : cage_(cage),
+          room_(room),
+          cuts_(cuts),
+          solid_(solid),
+          opt_(opt),
+          box_(*solid),
+          ws_(wallStart(cage, *solid)),
+          depth_(shapeDepth(*solid)) {}
 
     std::optional<RadialFill> run();
 
@@ -249,7 +256,8 @@ void Radial::oneCornerPerBoxCorner() {
         int bits = boxCornerOf(c.faces);
         if (bits < 0) continue;
         double close = cosine(c.d, boxCornerDir(box_.h, bits));
-        if (owner[bits] < 0 || close > best[bits]) owner[bits] = static_cast<int>(i), best[bits] = close;
+        if (owner[bits] < 0 || close > best[bits])
+            owner[bits] = static_cast<int>(i), best[bits] = close;
     }
     for (std::size_t i = 0; i < corners_.size(); ++i) {
         CageCorner& c = corners_[i];
@@ -278,7 +286,9 @@ void Radial::wholeCorners() {
         });
         if (past) continue;
         std::array<int, 3> three{n & 1, 2 + (n >> 1 & 1), 4 + (n >> 2 & 1)};
-        auto isOfThree = [&](int f) { return std::find(three.begin(), three.end(), f) != three.end(); };
+        auto isOfThree = [&](int f) {
+            return std::find(three.begin(), three.end(), f) != three.end();
+        };
         bool seenAll = std::any_of(corners_.begin(), corners_.end(), [&](const CageCorner& c) {
             return c.faces.size() == 3 && std::all_of(c.faces.begin(), c.faces.end(), isOfThree);
         });
@@ -396,14 +406,14 @@ bool Radial::innerPoints() {
                     double nearest = INF;
                     for (int f : c.faces) {
                         auto one = placeOnFaces(c, {f});
-                        if (one && length(*one - c.u) < nearest) nearest = length(*one - c.u), placed = one;
+                        if (one && length(*one - c.u) < nearest)
+                            nearest = length(*one - c.u), placed = one;
                     }
                 }
                 if (placed) c.u = *placed;
             }
-        } else if (shaped_ && std::none_of(c.faces.begin(), c.faces.end(), [&](int f) {
-                       return f / 2 == endAxis_;
-                   })) {
+        } else if (shaped_ && std::none_of(c.faces.begin(), c.faces.end(),
+                                           [&](int f) { return f / 2 == endAxis_; })) {
             double t = INF;
             for (int k = 0; k < 3; ++k)
                 if (k != endAxis_ && std::fabs(c.d[k]) > 1e-12)
@@ -565,7 +575,8 @@ void Radial::ringBoundaries() {
         const double grow = length(c.outer - c.start) / std::max(length(c.inner - c.start), 1e-9);
         for (int j = 1; j < rings; ++j) {
             const double s = double(j) / rings;
-            const double share = std::fabs(grow - 1) < 1e-9 ? s : (std::pow(grow, s) - 1) / (grow - 1);
+            const double share =
+                std::fabs(grow - 1) < 1e-9 ? s : (std::pow(grow, s) - 1) / (grow - 1);
             V3 p = c.inner + (c.outer - c.inner) * share;
             c.rings[j] = {fixed(p.x), fixed(p.y), fixed(p.z)};
         }
@@ -644,7 +655,8 @@ std::optional<RadialFill> Radial::run() {
     for (const SegmentBox& s : fill.segs)
         for (const V3& p : *s.pts) {
             bool onPlane = false;
-            for (int k = 0; k < 3; ++k) onPlane = onPlane || p[k] == cage_.lo[k] || p[k] == cage_.hi[k];
+            for (int k = 0; k < 3; ++k)
+                onPlane = onPlane || p[k] == cage_.lo[k] || p[k] == cage_.hi[k];
             const PointKey key = pointKey(p);
             if (onPlane && !moved.contains(key)) fill.pinned.insert(key);
         }
@@ -654,9 +666,8 @@ std::optional<RadialFill> Radial::run() {
 
 }  // namespace
 
-std::optional<RadialFill> radialWedges(const Span& cage, const RoomRef& room,
-                                       const AxisCuts& cuts, const RoomRef& solid,
-                                       const RadialOptions& options) {
+std::optional<RadialFill> radialWedges(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
+                                       const RoomRef& solid, const RadialOptions& options) {
     if (!solid || !real(*solid)) return std::nullopt;
     return Radial(cage, room, cuts, solid, options).run();
 }

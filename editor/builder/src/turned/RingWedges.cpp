@@ -103,8 +103,9 @@ bool forEachWedge(const Span& cage, const AxisCuts& cuts, const Rings& rings, in
 }
 
 bool allConvex(const Span& cage, const AxisCuts& cuts, const Rings& rings, int count) {
-    return forEachWedge(cage, cuts, rings, count,
-                        [](int, int, int, const std::array<V3, 8>& pts) { return convex(pts, LEAST); });
+    return forEachWedge(cage, cuts, rings, count, [](int, int, int, const std::array<V3, 8>& pts) {
+        return convex(pts, LEAST);
+    });
 }
 
 // The side of a segment facing way along axis k.
@@ -119,31 +120,34 @@ Segments build(const Span& cage, const RoomRef& room, const AxisCuts& cuts, cons
     Segments out;
     const Frame& f = rings.frame();
     const Measure own = [&f](V3 p) { return f.local(p); };
-    forEachWedge(cage, cuts, rings, count, [&](int k, int way, int ring, const std::array<V3, 8>& pts) {
-        SegmentBox s;
-        s.lo = s.hi = pts[0];
-        for (const V3& p : pts)
-            for (int i = 0; i < 3; ++i) s.lo[i] = std::min(s.lo[i], p[i]), s.hi[i] = std::max(s.hi[i], p[i]);
-        s.room = room;
-        s.pts = pts;
-        s.around = solid;
-        if (ring == 0) {
-            InnerSide in;
-            in.side = sideFacing(k, -way);
-            in.solid = solid;
-            const auto& q = SIDE_CORNERS[in.side];
-            in.uv = sideUVBy({pts[q[0]], pts[q[1]], pts[q[2]], pts[q[3]]}, in.side, own);
-            s.inner = in;
-        }
-        out.push_back(std::move(s));
-        return true;
-    });
+    forEachWedge(
+        cage, cuts, rings, count, [&](int k, int way, int ring, const std::array<V3, 8>& pts) {
+            SegmentBox s;
+            s.lo = s.hi = pts[0];
+            for (const V3& p : pts)
+                for (int i = 0; i < 3; ++i)
+                    s.lo[i] = std::min(s.lo[i], p[i]), s.hi[i] = std::max(s.hi[i], p[i]);
+            s.room = room;
+            s.pts = pts;
+            s.around = solid;
+            if (ring == 0) {
+                InnerSide in;
+                in.side = sideFacing(k, -way);
+                in.solid = solid;
+                const auto& q = SIDE_CORNERS[in.side];
+                in.uv = sideUVBy({pts[q[0]], pts[q[1]], pts[q[2]], pts[q[3]]}, in.side, own);
+                s.inner = in;
+            }
+            out.push_back(std::move(s));
+            return true;
+        });
     return out;
 }
 
 }  // namespace
 
-std::optional<int> fewestRings(const Span& cage, const AxisCuts& cuts, const Room& solid, int most) {
+std::optional<int> fewestRings(const Span& cage, const AxisCuts& cuts, const Room& solid,
+                               int most) {
     if (!real(solid)) return std::nullopt;
     for (const auto& c : cuts)
         if (c.size() < 2) return std::nullopt;

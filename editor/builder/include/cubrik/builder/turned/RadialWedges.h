@@ -39,19 +39,18 @@ struct RadialFill {
 using OpenTest = std::function<bool(V3)>;
 
 struct RadialOptions {
-    int rings = 1;           // layers, each further out by the same factor
-    OpenTest open;           // empty: every point of the cage's faces is open
+    int rings = 1;                  // layers, each further out by the same factor
+    OpenTest open;                  // empty: every point of the cage's faces is open
     std::array<int, 2> pair{1, 1};  // pieces per group along the face's two axes
-    bool whole = true;       // through a wall, an edge runs on to every corner of the box
-    bool flat = true;        // corners on a wall go onto the faces their pieces look at
-    bool outlined = true;    // the box's outline on a wall keeps its corners
+    bool whole = true;              // through a wall, an edge runs on to every corner of the box
+    bool flat = true;               // corners on a wall go onto the faces their pieces look at
+    bool outlined = true;           // the box's outline on a wall keeps its corners
 };
 
 // The cage (with the room its segments belong to), cut at cuts, filled radially around the
 // solid. Nothing when the solid is stuck between walls, when the start is too near its surface,
 // or when a cage corner sees opposite faces of the box.
-std::optional<RadialFill> radialWedges(const Span& cage, const RoomRef& room,
-                                       const AxisCuts& cuts, const RoomRef& solid,
-                                       const RadialOptions& options = {});
+std::optional<RadialFill> radialWedges(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
+                                       const RoomRef& solid, const RadialOptions& options = {});
 
 }  // namespace cubrik
