@@ -1,13 +1,20 @@
 #pragma once
-// How much clear space to try around a turned solid.
+// The clear space to try around a turned solid, in order of preference.
+#include <cstddef>
 #include <vector>
 
 #include "cubrik/builder/Blockout.h"
 
 namespace cubrik {
 
-// The margins to try around the turned solid, in units, in order of preference; empty when
-// none lets the segments around it come out convex.
+// Margins (from MARGINS) that ring wedges fill convexly: the least that does in up to three
+// rings, then those that need up to RINGS rings, largest first, then the rest of the first
+// kind, ascending. May be empty. Cached by the solid's size, turn and shape, not its place:
+// the same at any whole position.
 std::vector<int> clearances(const Room& solid);
+
+// How many solids' clearances are cached, and a way to forget them all (for measuring).
+std::size_t clearancesCached();
+void forgetClearances();
 
 }  // namespace cubrik
