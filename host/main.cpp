@@ -1,5 +1,6 @@
 // The desktop program: one frameless window with the editor in it.
 #include "cubrik/app/root/EditorRoot.h"
+#include "cubrik/build/BuildWorker.h"
 #include "cubrik/host/Config.h"
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 namespace {
 
@@ -50,6 +52,12 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The editor starts this program again as its build worker: no window, no Qt, just the
+    // build messages on standard input and output.
+    if (argc == 2 && std::string_view(argv[1]) == cubrik::BUILD_WORKER_FLAG) {
+        cubrik::prepareWorkerProcess();
+        return cubrik::runBuildWorker(0, 1);
+    }
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

@@ -23,6 +23,8 @@ void writeOptional(JsonWriter& w, const Room& r) {
     if (r.axis == 0 || r.axis == 2) w.key("axis").integer(r.axis);
 }
 
+}  // namespace
+
 void writeRoom(JsonWriter& w, const Room& r) {
     w.beginObject();
     w.key("id").string(r.id);
@@ -37,6 +39,8 @@ void writeRoom(JsonWriter& w, const Room& r) {
     writeOptional(w, r);
     w.endObject();
 }
+
+namespace {
 
 void writeRooms(JsonWriter& w, const Blockout& b) {
     w.beginArray();

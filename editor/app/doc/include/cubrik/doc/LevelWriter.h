@@ -13,6 +13,9 @@ namespace cubrik {
 // defaults the reader gives.
 void writeLevel(JsonWriter& w, const Blockout& b);
 
+// Writes one room as writeLevel does.
+void writeRoom(JsonWriter& w, const Room& r);
+
 // The level as compact JSON.
 std::string levelText(const Blockout& b);
 

@@ -1,0 +1,72 @@
+#pragma once
+// The build runner on Qt: QTimer timers and worker processes started with QProcess.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <unordered_map>
+
+#include "cubrik/build/BuildRunner.h"
+
+class QProcess;
+class QTimer;
+
+namespace cubrik {
+
+// Single-shot QTimers on the calling thread's event loop; the clock is monotonic.
+class QtBuildTimers final : public BuildTimers {
+public:
+    QtBuildTimers();
+    ~QtBuildTimers() override;
+    Id start(int ms, std::function<void()> fire) override;
+    void cancel(Id id) override;
+    std::int64_t now() const override;
+
+private:
+    QObject context_;
+    QElapsedTimer clock_;
+    Id next_ = 0;
+    std::unordered_map<Id, QTimer*> timers_;
+};
+
+// A worker process: program started with arguments, speaking the build messages on its
+// standard input and output; its error output goes to ours.
+class ProcessWorker final : public WorkerHandle {
+public:
+    ProcessWorker(const QString& program, const QStringList& arguments, WorkerEvents events);
+    // Kills the process at once; its QProcess is deleted once the process has ended.
+    ~ProcessWorker() override;
+    void send(const BuildRequest& request) override;
+    // The process's id, 0 before it has started.
+    qint64 processId() const;
+
+private:
+    void readOutput();
+    void fail(std::string message);
+
+    QProcess* process_;
+    FrameReader frames_;
+    WorkerEvents events_;
+    bool failed_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // gone with this worker
+};
+
+// Starts program with arguments for each worker.
+WorkerFactory processWorkers(QString program, QStringList arguments);
+// This program itself in worker mode (BUILD_WORKER_FLAG).
+WorkerFactory desktopWorkers();
+
+// The runner with its Qt timers, building in this program's worker processes by default.
+class QtBuildRunner {
+public:
+    explicit QtBuildRunner(WorkerFactory makeWorker = desktopWorkers(),
+                           BuildSteps inPlaceSteps = defaultBuildSteps());
+    BuildRunner& runner() { return runner_; }
+
+private:
+    QtBuildTimers timers_;
+    BuildRunner runner_;
+};
+
+}  // namespace cubrik
