@@ -5,6 +5,9 @@
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"
 #include "cubrik/host/levels/DesktopLevels.h"
+#include "cubrik/host/textures/DesktopTextures.h"
+#include "cubrik/fly/PackLoader.h"
+#include "fly/FlyCommand.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -37,14 +40,29 @@ int run(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromStdString(config.version));
     QGuiApplication::setDesktopFileName(QString::fromStdString(config.identifier));
 
+    if (auto fly = host::flyOptions(QApplication::arguments())) {
+        if (!*fly) {
+            std::fprintf(stderr, "%s\n", fly->message().c_str());
+            return 2;
+        }
+        return host::runFly(app, **fly);
+    }
+
     MainWindow window(config.window);
     DesktopHost host(window, config);
     host.setLevels(std::make_shared<cubrik::host::levels::DesktopLevels>());
+    host.setTextures(std::make_shared<host::textures::DesktopTextures>(host::textures::desktopTexturesOptions(
+        QString::fromStdString(config.identifier), QString::fromStdString(config.version))));
+    // The editor's views load their packs through the host, off the GUI thread.
+    setPackSource([&host](int version, const std::string& name, std::function<void(Result<PackBytes>)> done) {
+        host.texturePack(version, name, &host, std::move(done));
+    });
     window.setContent(createEditor(host));
     host.setUp(SHOW_FALLBACK_MS);
 
     int code = app.exec();
     window.setContent(nullptr);  // the content talks to the host, which goes first
+    setPackSource({});
     host.programEnded();
     return code;
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libqt6openglwidgets6 libqt6test6
+  qt6-httpserver-dev qt6-websockets-dev
   libgl-dev libgl1-mesa-dri mesa-utils xvfb xauth
   nlohmann-json3-dev zlib1g-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev

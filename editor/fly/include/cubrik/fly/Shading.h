@@ -1,0 +1,30 @@
+#pragma once
+// The drawing rules of a textured side, as plain code: what the fly-through's shader does for one
+// point, so that tests can check drawn pixels against it.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "cubrik/fly/Pack.h"
+
+namespace cubrik {
+
+// Sliding textures repeat after this many seconds: every slide is a whole number of 1/256 tiles
+// a second, so the clock can wrap here without a jump.
+inline constexpr double SLIDE_PERIOD = 256;
+
+// The column and row of an overlay read for the point at (x, y) with `turns` quarter turns
+// clockwise.
+std::array<int, 2> overlayTexel(int x, int y, int turns);
+
+// The palette index drawn at texture position (u, v) in tiles, or nothing for a hole or a
+// see-through texel. `overlay` is -1 for none.
+std::optional<std::uint8_t> shadeIndex(const Pack& pack, int base, int overlay, int turns, double u, double v);
+
+// The light row of a light from 0 to 1: floor(light x 32), kept within 0 to 31.
+int lightRow(double light);
+
+// The colour (RGBA) of a palette index at a light.
+std::array<std::uint8_t, 4> shadeColour(const Pack& pack, std::uint8_t index, double light);
+
+}  // namespace cubrik

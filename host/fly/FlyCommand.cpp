@@ -1,0 +1,107 @@
+#include "FlyCommand.h"
+
+#include "cubrik/cli/LevelFile.h"
+#include "cubrik/fly/PackLoader.h"
+#include "cubrik/fly/scene/FlyView.h"
+#include "cubrik/game/BuildLevel.h"
+#include "cubrik/game/LevelFile.h"
+#include "cubrik/host/BackgroundTasks.h"
+#include "cubrik/host/Config.h"
+#include "cubrik/host/textures/DesktopTextures.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace cubrik::host {
+namespace {
+
+constexpr auto USAGE = "Usage: cubrik --fly LEVEL.rdl|LEVEL.cubrik [--pack FILE] [--screenshot PNG]";
+
+Result<std::vector<std::uint8_t>> readBytes(const QString& path) {
+    Result<std::string> text = cli::readFile(path.toStdString());
+    if (!text) return text.error();
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+}  // namespace
+
+std::optional<Result<FlyOptions>> flyOptions(const QStringList& arguments) {
+    const qsizetype at = arguments.indexOf("--fly");
+    if (at < 0) return std::nullopt;
+    FlyOptions options;
+    for (qsizetype i = at + 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (a == "--pack" && hasValue) {
+            options.pack = arguments[++i];
+        } else if (a == "--screenshot" && hasValue) {
+            options.screenshot = arguments[++i];
+        } else if (!a.startsWith("--") && options.level.isEmpty()) {
+            options.level = a;
+        } else {
+            return Result<FlyOptions>(Error{USAGE});
+        }
+    }
+    if (options.level.isEmpty()) return Result<FlyOptions>(Error{USAGE});
+    return Result<FlyOptions>(options);
+}
+
+Result<std::vector<std::uint8_t>> flyLevelBytes(const QString& path) {
+    if (!path.endsWith(".cubrik", Qt::CaseInsensitive)) return readBytes(path);
+    auto doc = cli::openLevel(path.toStdString());
+    if (!doc) return doc.error();
+    auto level = buildLevel(doc->level);
+    if (!level) return level.error();
+    auto bytes = writeLevelFile(*level);
+    if (!bytes) return bytes.error();
+    return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
+}
+
+int runFly(QApplication& app, const FlyOptions& options) {
+    Result<std::vector<std::uint8_t>> bytes = flyLevelBytes(options.level);
+    if (!bytes) {
+        std::fprintf(stderr, "%s\n", bytes.message().c_str());
+        return 1;
+    }
+
+    BackgroundTasks tasks;
+    auto textures = std::make_shared<textures::DesktopTextures>(textures::desktopTexturesOptions(
+        QString::fromStdString(appConfig().identifier), QString::fromStdString(appConfig().version)));
+    if (options.pack.isEmpty()) {
+        setPackSource([&tasks, &app, textures](int version, const std::string& name,
+                                               std::function<void(Result<PackBytes>)> done) {
+            tasks.run<PackBytes>([textures, version, name] { return textures->texturePack(version, name); },
+                                 &app, std::move(done));
+        });
+    } else {
+        const QString file = options.pack;
+        setPackSource([file](int, const std::string&, std::function<void(Result<PackBytes>)> done) {
+            done(readBytes(file));
+        });
+    }
+
+    scene::FlyView view(nullptr, options.screenshot.isEmpty() ? 4 : 0);
+    view.setWindowTitle("Cubrik: " + QFileInfo(options.level).fileName());
+    view.resize(960, 600);
+    if (Status s = view.loadLevel(*bytes); !s) std::fprintf(stderr, "%s\n", s.message().c_str());
+    view.loadPackD1();
+    view.show();
+    view.setFocus();
+
+    if (!options.screenshot.isEmpty()) {
+        // Waits for the pack (from a file or the cache) and one drawn frame.
+        QTimer::singleShot(1500, &view, [&] {
+            const bool saved = view.grabFramebuffer().save(options.screenshot);
+            if (!view.message().isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(view.message()));
+            app.exit(saved ? 0 : 1);
+        });
+    }
+    const int code = app.exec();
+    setPackSource({});
+    return code;
+}
+
+}  // namespace cubrik::host
