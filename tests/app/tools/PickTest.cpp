@@ -44,5 +44,22 @@ TEST(Pick, TurnedSolidsByTheirOwnFrame) {
     EXPECT_FALSE(pickBox(*b, Ray{{29, 0, -100}, {0, 0, 1}}));
 }
 
+TEST(Pick, FacesOfTheSelectedBox) {
+    Room hall = box("hall", 0, 0, 0, 100, 60, 100);
+    Room block = solid("block", 0, 0, 0, 100, 60, 100);
+    Ray fromAbove{{50, 200, 50}, {0, -1, 0}};
+    Ray fromFront{{50, 30, -100}, {0, 0, 1}};
+    Ray fromInside{{50, 30, 50}, {1, 0, 0}};
+    EXPECT_EQ(pickFace(hall, fromAbove), FaceId::YMinus);  // the floor, through the open top
+    EXPECT_EQ(pickFace(block, fromAbove), FaceId::YPlus);
+    EXPECT_EQ(pickFace(hall, fromFront), FaceId::ZMinus);
+    EXPECT_EQ(pickFace(hall, fromInside), FaceId::XPlus);
+    EXPECT_FALSE(pickFace(hall, Ray{{50, 200, 50}, {0, 1, 0}}));
+    block.rot = {0, 10, 0};
+    EXPECT_FALSE(pickFace(block, fromAbove));  // no faces for a turned solid
+    EXPECT_EQ(faceFromNormal({0.2, -0.9, 0.3}), FaceId::YMinus);
+    EXPECT_EQ(faceFromNormal({0, 0.1, 0.7}), FaceId::ZPlus);
+}
+
 }  // namespace
 }  // namespace cubrik::tools::test

@@ -82,5 +82,28 @@ TEST(WheelResize, StepsPastTheBoundsAreRefused) {
     EXPECT_FALSE(thin);
 }
 
+TEST(WheelResize, ALiveChangeEndsAfterTheLastStep) {
+    Room a = box("a", 0, 0, 0, 40, 40, 40);
+    WheelResize wheel;
+    EXPECT_FALSE(wheel.wheel(0, a, "", 20, 99));  // no axis in the name: the view zooms
+    EXPECT_FALSE(wheel.active());
+    auto grown = wheel.wheel(0, a, "X", 20, wheelPixels(120, 0));
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->w, 80);
+    // A touchpad's small movements add up: the fifth of 10 pixels is a step.
+    for (int i = 1; i <= 4; ++i) EXPECT_FALSE(wheel.wheel(100 + i, *grown, "X", 20, 10));
+    auto again = wheel.wheel(105, *grown, "X", 20, 10);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->w, 120);
+    EXPECT_FALSE(wheel.endDue(504));
+    EXPECT_TRUE(wheel.endDue(505));
+    wheel.end();
+    EXPECT_FALSE(wheel.active());
+    EXPECT_FALSE(wheel.endDue(10000));
+    // A step refused (too small) opens no live change.
+    EXPECT_FALSE(wheel.wheel(0, box("s", 0, 0, 0, 20, 20, 20), "X", 20, -99));
+    EXPECT_FALSE(wheel.active());
+}
+
 }  // namespace
 }  // namespace cubrik::tools::test

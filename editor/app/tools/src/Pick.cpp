@@ -72,6 +72,37 @@ std::optional<BoxHit> hitBox(const Room& r, std::size_t index, const Ray& ray) {
     return BoxHit{index, ray.origin + ray.dir * entry->t, normal};
 }
 
+FaceId faceFromNormal(V3 n) {
+    double ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    if (ax >= ay && ax >= az) return n.x > 0 ? FaceId::XPlus : FaceId::XMinus;
+    if (ay >= az) return n.y > 0 ? FaceId::YPlus : FaceId::YMinus;
+    return n.z > 0 ? FaceId::ZPlus : FaceId::ZMinus;
+}
+
+std::optional<FaceId> pickFace(const Room& r, const Ray& ray) {
+    if (turned(r) || !real(r)) return std::nullopt;
+    auto crossing = crossBox(ray, span(r));
+    if (!crossing) return std::nullopt;
+    const Span box = span(r);
+    // The face a point on the box's surface lies on: the nearest of the six.
+    auto faceAt = [&](V3 p) {
+        FaceId face = FaceId::XMinus;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const FaceRow& row : BOX_FACES) {
+            int k = faceAxis(row.face);
+            double d = std::fabs(p[k] - (faceHigh(row.face) ? box.hi[k] : box.lo[k]));
+            if (d < nearest) nearest = d, face = row.face;
+        }
+        return face;
+    };
+    if (crossing->in > 0) {
+        FaceId entry = faceAt(ray.origin + ray.dir * crossing->in);
+        if (r.solid || faceAxis(entry) != 1) return entry;
+    }
+    if (crossing->out > 0) return faceAt(ray.origin + ray.dir * crossing->out);
+    return std::nullopt;
+}
+
 std::optional<BoxHit> pickBox(const Blockout& b, const Ray& ray) {
     // The nearest hit, and for a room the nearest hit inside it beyond.
     std::optional<BoxHit> first;

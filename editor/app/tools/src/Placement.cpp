@@ -29,6 +29,15 @@ V3 formSize(const NewPrimitiveForm& form) {
     return {kept(form.w), kept(form.h), kept(form.l)};
 }
 
+bool finite(V3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// What the face's marks reach, in units: 12 pixels at the point; none when the view's
+// measures give no number.
+double reachAt(const PointerView& pointer, V3 p) {
+    double reach = SNAP_PIXELS * unitsPerPixel(pointer.camera, p, pointer.heightPx);
+    return std::isfinite(reach) && reach > 0 ? reach : 0;
+}
+
 // The snapped place on one axis: the nearest of the marks (box's ends and middle) less the
 // anchors (0, half and all of the new size) that lies within the limits and the reach.
 struct Snapped {
@@ -130,7 +139,7 @@ std::optional<Draft> insideRoom(const Room& room, const Ray& ray, V3 t, int g, b
                                   box.hi[a] - draft.size[a]);
     }
     if (snapping) {
-        double reach = SNAP_PIXELS * unitsPerPixel(pointer.camera, exit, pointer.heightPx);
+        double reach = reachAt(pointer, exit);
         snap(draft, box, k, high ? box.hi[k] : box.lo[k], exit, reach, [&](int a) {
             return std::pair{box.lo[a], box.hi[a] - draft.size[a]};
         });
@@ -170,14 +179,16 @@ std::optional<Placement> placeNewBox(const Blockout& b, const NewPrimitiveForm& 
                                      const PointerView& pointer, const std::optional<BoxHit>& hit) {
     const int g = std::max(grid, 1);
     const V3 t = formSize(form);
+    if (!finite(pointer.ray.origin) || !finite(pointer.ray.dir) || length(pointer.ray.dir) == 0)
+        return std::nullopt;
+    if (hit && !(finite(hit->point) && finite(hit->normal))) return std::nullopt;
     if (hit && hit->room < b.rooms.size()) {
         const Room& room = *b.rooms[hit->room];
         if (form.solid && !room.solid) {
             auto draft = insideRoom(room, pointer.ray, t, g, form.fit, form.snap, pointer);
             return draft ? finished(*draft) : std::nullopt;
         }
-        double reach = SNAP_PIXELS * unitsPerPixel(pointer.camera, hit->point, pointer.heightPx);
-        return finished(againstFace(room, *hit, t, g, form.snap, reach));
+        return finished(againstFace(room, *hit, t, g, form.snap, reachAt(pointer, hit->point)));
     }
     auto draft = onGround(pointer.ray, t, g);
     return draft ? finished(*draft) : std::nullopt;
@@ -200,7 +211,8 @@ Result<ToolEdit> addPrimitive(const BlockoutRef& b, const NewPrimitiveForm& form
     room.solid = form.solid;
     if (form.shape && *form.shape != Shape::Box) {
         room.shape = *form.shape;
-        if (form.sideCount) room.sideCount = *form.sideCount;
+        if (form.sideCount)
+            room.sideCount = std::clamp<double>(*form.sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT);
         room.axis = p.axis;
     }
     if (!inBounds(room)) return Error{std::string(OUT_OF_BOUNDS)};

@@ -66,4 +66,15 @@ std::optional<Room> wheelStep(const Room& present, std::array<bool, 3> axes, int
     return next;
 }
 
+std::optional<Room> WheelResize::wheel(double nowMs, const Room& present,
+                                       std::string_view handle, int grid, double pixels) {
+    auto axes = wheelAxes(handle);
+    if (!axes[0] && !axes[1] && !axes[2]) return std::nullopt;
+    int direction = counter_.add(pixels);
+    if (direction == 0) return std::nullopt;
+    auto next = wheelStep(present, axes, grid, direction);
+    if (next) lastStep_ = nowMs;
+    return next;
+}
+
 }  // namespace cubrik::tools

@@ -19,4 +19,12 @@ std::optional<BoxHit> pickBox(const Blockout& b, const Ray& ray);
 // the entry face's normal in the box's own frame; nothing when it starts inside or misses.
 std::optional<BoxHit> hitBox(const Room& r, std::size_t index, const Ray& ray);
 
+// The face named by the largest part of a normal in level axes.
+FaceId faceFromNormal(V3 normal);
+
+// The face of the selected box under the ray (not for a turned solid; a shaped box is taken as
+// its box): hits from both sides, nearest first, except that for a room (not a solid) a hit
+// from outside on its top or bottom is skipped, as those faces are not drawn from outside.
+std::optional<FaceId> pickFace(const Room& r, const Ray& ray);
+
 }  // namespace cubrik::tools

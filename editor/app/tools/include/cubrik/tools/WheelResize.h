@@ -41,4 +41,24 @@ std::array<bool, 3> wheelAxes(std::string_view handle);
 std::optional<Room> wheelStep(const Room& present, std::array<bool, 3> axes, int grid,
                               int direction);
 
+// A Ctrl+wheel resize as a live change: steps as the wheel gives them, ended WHEEL_END_MS
+// after the last one. Times are in milliseconds from any fixed start.
+class WheelResize {
+public:
+    // A wheel movement (pixels, as wheelPixels gives them) over the move handle's part named
+    // handle: the box after a step when one is due and allowed, else nothing.
+    std::optional<Room> wheel(double nowMs, const Room& present, std::string_view handle, int grid,
+                              double pixels);
+    // True while a live change is open (a step was made and not yet ended).
+    bool active() const { return lastStep_.has_value(); }
+    // True once the live change should end.
+    bool endDue(double nowMs) const { return lastStep_ && nowMs - *lastStep_ >= WHEEL_END_MS; }
+    // The live change ended (or was ended by another edit): the count starts afresh.
+    void end() { lastStep_.reset(), counter_.reset(); }
+
+private:
+    WheelCounter counter_;
+    std::optional<double> lastStep_;
+};
+
 }  // namespace cubrik::tools
