@@ -122,6 +122,9 @@ TEST(ResizeHandle, NoDragLookingAlongTheFacesNormal) {
     ASSERT_TRUE(drag);
     EXPECT_NEAR(length(drag->planeNormal()), 1, 1e-12);
     EXPECT_NEAR(drag->planeNormal().x, 0, 1e-12);  // holds the face's normal
+    Room turnedSolid = solid("t", 0, 0, 0, 40, 40, 40);
+    turnedSolid.rot = {0, 0, 45};
+    EXPECT_FALSE(ResizeDrag::start(turnedSolid, FaceId::YPlus, pointerAt(along, handle).ray, along));
 }
 
 TEST(ResizeHandle, KeptWithinTheBounds) {

@@ -117,6 +117,7 @@ std::optional<FaceId> pickResizeHandle(const Room& r, const Ray& ray) {
 
 std::optional<ResizeDrag> ResizeDrag::start(const Room& box, FaceId face, const Ray& press,
                                             const ViewCamera& camera) {
+    if (turned(box)) return std::nullopt;  // a turned solid has no resize handles
     V3 n = axisVector(faceAxis(face));
     V3 look = unit(camera.forward);
     V3 normal = look - n * dot(look, n);

@@ -67,7 +67,8 @@ std::optional<FaceId> pickResizeHandle(const Room& r, const Ray& ray);
 // faces the camera as squarely as it can.
 class ResizeDrag {
 public:
-    // Nothing when the camera looks along the face's normal (the plane would be seen edge-on).
+    // Nothing for a turned solid, or when the camera looks along the face's normal (the plane
+    // would be seen edge-on).
     static std::optional<ResizeDrag> start(const Room& box, FaceId face, const Ray& press,
                                            const ViewCamera& camera);
     // The box for the pointer's ray: the distance moved along the face's normal since the
