@@ -19,7 +19,7 @@ TEST(Edit, BoundsOfTheDocument) {
         {box("a", 0, 0, 0, 1, 1, 30001), false, {0, 0, 0, 1, 1, 30000}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(inBounds(c.room), c.in);
+        EXPECT_EQ(fitsDocument(c.room), c.in);
         EXPECT_EQ(boxOf(keptInBounds(c.room)), c.kept);
     }
 }

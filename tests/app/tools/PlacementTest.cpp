@@ -1,5 +1,7 @@
 #include "cubrik/tools/Placement.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "Helpers.h"
@@ -168,6 +170,11 @@ TEST(AddPrimitive, NamesCountsAndFields) {
     }
     p.theme = ThemeId::Rock;
     EXPECT_EQ(addPrimitive(b, cube, p, countingIds())->state->rooms.back()->theme, ThemeId::Rock);
+    // Side counts are kept to what a document holds.
+    cylinder.sideCount = 500;
+    EXPECT_EQ(addPrimitive(b, cylinder, p, countingIds())->state->rooms.back()->sideCount, 64);
+    cylinder.sideCount = std::nan("");
+    EXPECT_FALSE(addPrimitive(b, cylinder, p, countingIds())->state->rooms.back()->sideCount);
 }
 
 TEST(AddPrimitive, NewIdsAreUnused) {

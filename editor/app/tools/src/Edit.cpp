@@ -16,7 +16,7 @@ int kept(int v, double lo, double hi) {
 
 }  // namespace
 
-bool inBounds(const Room& r) {
+bool fitsDocument(const Room& r) {
     auto position = [](int v) { return v >= -MAX_POSITION && v <= MAX_POSITION; };
     auto size = [](int v) { return v >= 1 && v <= MAX_SIZE; };
     return position(r.x) && position(r.y) && position(r.z) && size(r.w) && size(r.h) &&

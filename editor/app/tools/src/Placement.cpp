@@ -211,11 +211,12 @@ Result<ToolEdit> addPrimitive(const BlockoutRef& b, const NewPrimitiveForm& form
     room.solid = form.solid;
     if (form.shape && *form.shape != Shape::Box) {
         room.shape = *form.shape;
-        if (form.sideCount)
-            room.sideCount = std::clamp<double>(*form.sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT);
+        // Kept to what a document holds; a count that is no number leaves the shape's default.
+        if (form.sideCount && std::isfinite(*form.sideCount))
+            room.sideCount = std::clamp(*form.sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT);
         room.axis = p.axis;
     }
-    if (!inBounds(room)) return Error{std::string(OUT_OF_BOUNDS)};
+    if (!fitsDocument(room)) return Error{std::string(OUT_OF_BOUNDS)};
     room.name = roomName(labelOf(form) + " " + std::to_string(b->rooms.size() + 1));
     std::vector<RoomRef> rooms = b->rooms;
     std::string id = room.id;

@@ -20,14 +20,14 @@ struct ToolEdit {
 };
 
 // The messages of edits refused for the document's bounds.
-inline constexpr std::string_view TOO_MANY_BOXES = "A level holds at most 2000 boxes.";
+inline constexpr std::string_view TOO_MANY_BOXES = "A level holds up to 2000 boxes.";
 inline constexpr std::string_view OUT_OF_BOUNDS =
     "That would take the box past 30000 units from the middle of the level.";
 inline constexpr std::string_view NO_SUCH_BOX = "Select a box first.";
 
 // True when the room's position lies within plus and minus 30000 and its sizes within 1 and
 // 30000: what a level document can hold.
-bool inBounds(const Room& r);
+bool fitsDocument(const Room& r);
 
 // The room with its position and sizes kept within those bounds.
 Room keptInBounds(Room r);

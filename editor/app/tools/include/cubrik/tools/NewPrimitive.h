@@ -9,11 +9,11 @@ namespace cubrik::tools {
 
 struct NewPrimitiveForm {
     int w = 40, h = 40, l = 40;        // size across, up and deep
+    bool snap = true;                  // line up with the face's corners, edges and middle
     bool solid = false;                // a solid rather than a space
     std::optional<Shape> shape;        // other than a box; none for a box
-    std::optional<int> sideCount;      // sides around for a shaped box; none for the default
+    std::optional<double> sideCount;   // sides around for a shaped box; none for the default
     bool fit = false;                  // a solid in a room spans it from face to face
-    bool snap = true;                  // line up with the face's corners, edges and middle
 
     friend bool operator==(const NewPrimitiveForm&, const NewPrimitiveForm&) = default;
 };
