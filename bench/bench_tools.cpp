@@ -1,0 +1,119 @@
+// The editing tools on a level of 2000 boxes, the most a document holds. Goals: a pointer move
+// to an updated preview (picking and placing) under 2 ms; a handle drag's step (the maths and
+// the new state) far inside a frame, so the drag redraws at the view's frame rate.
+#include <benchmark/benchmark.h>
+
+#include "cubrik/tools/Handles.h"
+#include "cubrik/tools/Insert.h"
+#include "cubrik/tools/ListOps.h"
+#include "cubrik/tools/Pick.h"
+#include "cubrik/tools/Placement.h"
+#include "cubrik/tools/WheelResize.h"
+
+namespace cubrik::tools {
+namespace {
+
+// 2000 boxes in rooms of a 20 by 20 grid, five high, some solid, turned or shaped.
+BlockoutRef bigLevel() {
+    auto b = std::make_shared<Blockout>();
+    b->name = "Two thousand boxes";
+    for (int i = 0; i < 2000; ++i) {
+        Room r;
+        r.id = "r" + std::to_string(i);
+        r.name = "Box " + std::to_string(i + 1);
+        r.x = (i % 20) * 40 - 400;
+        r.y = (i / 400) * 40;
+        r.z = ((i / 20) % 20) * 40 - 400;
+        r.w = 40, r.h = 40, r.d = 40;
+        if (i % 7 == 0) r.solid = true;
+        if (i % 11 == 0) r.rot = std::array<double, 3>{0, 22.5 + i % 5, 0};
+        if (i % 13 == 0) r.shape = Shape::Cylinder;
+        b->rooms.push_back(std::make_shared<const Room>(std::move(r)));
+    }
+    return b;
+}
+
+ViewCamera camera() {
+    ViewCamera cam;
+    cam.pos = {-500, 600, -700};
+    cam.forward = unit(V3{400, -500, 600});
+    return cam;
+}
+
+// A pointer sweeping across the view: pick the box under it and place the new box.
+void BM_PointerMoveToPreview(benchmark::State& state) {
+    BlockoutRef b = bigLevel();
+    ViewCamera cam = camera();
+    NewPrimitiveForm form = withSolid(NewPrimitiveForm{}, state.range(0) != 0);
+    int px = 0;
+    for (auto _ : state) {
+        Ray ray = rayThrough(cam, px % 1280, 300 + (px % 7) * 40, 1280, 800);
+        auto hit = pickBox(*b, ray);
+        auto p = placeNewBox(*b, form, 20, PointerView{ray, cam, 800}, hit);
+        benchmark::DoNotOptimize(p);
+        px += 37;
+    }
+}
+BENCHMARK(BM_PointerMoveToPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One movement of a move-handle drag: the gizmo's pick, the corner, and the live state.
+void BM_MoveDragStep(benchmark::State& state) {
+    BlockoutRef b = bigLevel();
+    ViewCamera cam = camera();
+    const std::size_t i = 1234;
+    const Room& r = *b->rooms[i];
+    V3 middle = middleOf(r);
+    auto drag = GizmoMoveDrag::start(GizmoPart::XZ, middle, Ray{cam.pos, unit(middle - cam.pos)},
+                                     cam);
+    int n = 0;
+    for (auto _ : state) {
+        V3 to = middle + V3{double(n % 400), 0, double(n % 300)};
+        auto moved = drag->update(Ray{cam.pos, unit(to - cam.pos)});
+        MoveStep step = moveBox(r, *moved, 20);
+        BlockoutRef live = withRoom(*b, i, step.room);
+        benchmark::DoNotOptimize(live);
+        ++n;
+    }
+}
+BENCHMARK(BM_MoveDragStep)->Unit(benchmark::kMicrosecond);
+
+// One movement of a resize drag, with the live state.
+void BM_ResizeDragStep(benchmark::State& state) {
+    BlockoutRef b = bigLevel();
+    ViewCamera cam = camera();
+    const std::size_t i = 1234;
+    const Room& r = *b->rooms[i];
+    V3 handle = faceMiddle(r, FaceId::XPlus);
+    auto drag = ResizeDrag::start(r, FaceId::XPlus, Ray{cam.pos, unit(handle - cam.pos)}, cam);
+    int n = 0;
+    for (auto _ : state) {
+        V3 to = handle + V3{double(n % 400), 0, 0};
+        auto next = drag->update(Ray{cam.pos, unit(to - cam.pos)}, r, 20);
+        BlockoutRef live = next ? withRoom(*b, i, *next) : b;
+        benchmark::DoNotOptimize(live);
+        ++n;
+    }
+}
+BENCHMARK(BM_ResizeDragStep)->Unit(benchmark::kMicrosecond);
+
+// The list edits on the full level less one box (each makes a state of 2000 rooms).
+void BM_ListEdits(benchmark::State& state) {
+    BlockoutRef full = bigLevel();
+    std::vector<RoomRef> rooms(full->rooms.begin(), full->rooms.end() - 1);
+    BlockoutRef b = withRooms(*full, rooms);
+    IdSource ids = randomIds(7);
+    for (auto _ : state) {
+        auto inserted = insertNext(b, "r1000", FaceId::XPlus, ids);
+        auto duplicated = duplicateRoom(b, "r1000", ids);
+        auto back = sendBackward(b, "r1999");
+        benchmark::DoNotOptimize(inserted);
+        benchmark::DoNotOptimize(duplicated);
+        benchmark::DoNotOptimize(back);
+    }
+}
+BENCHMARK(BM_ListEdits)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace cubrik::tools
+
+BENCHMARK_MAIN();

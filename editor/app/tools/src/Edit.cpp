@@ -1,0 +1,75 @@
+#include "cubrik/tools/Edit.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "cubrik/doc/Limits.h"
+#include "cubrik/doc/Text.h"
+
+namespace cubrik::tools {
+
+namespace {
+
+int kept(int v, double lo, double hi) {
+    return static_cast<int>(std::clamp(static_cast<double>(v), lo, hi));
+}
+
+}  // namespace
+
+bool fitsDocument(const Room& r) {
+    auto position = [](int v) { return v >= -MAX_POSITION && v <= MAX_POSITION; };
+    auto size = [](int v) { return v >= 1 && v <= MAX_SIZE; };
+    return position(r.x) && position(r.y) && position(r.z) && size(r.w) && size(r.h) &&
+           size(r.d);
+}
+
+Room keptInBounds(Room r) {
+    r.x = kept(r.x, -MAX_POSITION, MAX_POSITION);
+    r.y = kept(r.y, -MAX_POSITION, MAX_POSITION);
+    r.z = kept(r.z, -MAX_POSITION, MAX_POSITION);
+    r.w = kept(r.w, 1, MAX_SIZE);
+    r.h = kept(r.h, 1, MAX_SIZE);
+    r.d = kept(r.d, 1, MAX_SIZE);
+    return r;
+}
+
+std::optional<std::size_t> indexOf(const Blockout& b, std::string_view id) {
+    for (std::size_t i = 0; i < b.rooms.size(); ++i)
+        if (b.rooms[i]->id == id) return i;
+    return std::nullopt;
+}
+
+BlockoutRef withRooms(const Blockout& b, std::vector<RoomRef> rooms) {
+    auto next = std::make_shared<Blockout>();
+    next->id = b.id;
+    next->name = b.name;
+    next->light = b.light;
+    next->maxSegment = b.maxSegment;
+    next->rooms = std::move(rooms);
+    return next;
+}
+
+BlockoutRef withRoom(const Blockout& b, std::size_t i, Room r) {
+    std::vector<RoomRef> rooms = b.rooms;
+    rooms.at(i) = std::make_shared<const Room>(std::move(r));
+    return withRooms(b, std::move(rooms));
+}
+
+std::string newRoomId(const Blockout& b, const IdSource& ids) {
+    // Random ids of 7 characters almost never meet; drawing again settles it when they do.
+    for (int tries = 0; tries < 64; ++tries) {
+        std::string id = ids();
+        if (!id.empty() && !indexOf(b, id)) return id;
+    }
+    // A source that keeps repeating itself: count up instead (a level has at most 2000 rooms).
+    for (std::size_t n = 0;; ++n) {
+        std::string id(NEW_ID_CHARS, '0');
+        for (std::size_t i = NEW_ID_CHARS, v = n; i-- > 0 && v > 0; v /= 36)
+            id[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36];
+        if (!indexOf(b, id)) return id;
+    }
+}
+
+std::string roomName(std::string_view name) { return firstChars(name, ROOM_TEXT_CHARS); }
+
+}  // namespace cubrik::tools
