@@ -21,7 +21,9 @@ namespace {
 constexpr auto USAGE = "Usage: cubrik --fly LEVEL.rdl|LEVEL.cubrik [--pack FILE] [--screenshot PNG]";
 
 Result<std::vector<std::uint8_t>> readBytes(const QString& path) {
-    Result<std::string> text = cli::readFile(path.toStdString());
+    // Packs are the largest files it opens (a few MB, 32 MiB at most once inflated).
+    constexpr std::size_t MOST = 64u << 20;
+    Result<std::string> text = cli::readFile(path.toStdString(), MOST, "a level or a texture pack");
     if (!text) return text.error();
     return std::vector<std::uint8_t>(text->begin(), text->end());
 }

@@ -153,12 +153,12 @@ private slots:
         QCOMPARE(shell_->footer()->countText(), QString("1,234 segments (calculating…)"));
         shoot(*shell_, "shell-problems");
         b.calculating = false;
-        b.stopped = Stopped::Stop;
+        b.stopped = StopShown::Stop;
         shell_->setBuild(b);
         QCOMPARE(shell_->statusLine()->text(), QString("Stopped. Change anything to try again."));
         editor_->say("Saved to hall.cubrik.");
         QCOMPARE(shell_->statusLine()->text(), QString("Stopped. Change anything to try again."));
-        b.stopped = Stopped::No;
+        b.stopped = StopShown::No;
         shell_->setBuild(b);
         QCOMPARE(shell_->statusLine()->text(), QString("Saved to hall.cubrik."));
     }

@@ -17,18 +17,18 @@ TEST(StatusLine, ShowsTheFirstThatApplies) {
     };
     const Case cases[] = {
         {"nothing", {}, "", StatusMark::None, false},
-        {"fly hides all", {true, true, Stopped::Stop, 20, bad}, "", StatusMark::None, false},
-        {"calculating covers a message", {false, true, Stopped::No, 20, bad},
+        {"fly hides all", {true, true, StopShown::Stop, 20, bad}, "", StatusMark::None, false},
+        {"calculating covers a message", {false, true, StopShown::No, 20, bad},
          "Calculating geometry…", StatusMark::None, true},
-        {"calculating covers stopped", {false, true, Stopped::Watchdog, 20, {}},
+        {"calculating covers stopped", {false, true, StopShown::Watchdog, 20, {}},
          "Calculating geometry…", StatusMark::None, true},
-        {"watchdog", {false, false, Stopped::Watchdog, 20, plain},
+        {"watchdog", {false, false, StopShown::Watchdog, 20, plain},
          "Stopped: over 20 s to work out. Undo, or make it simpler.", StatusMark::Alert, false},
-        {"stop", {false, false, Stopped::Stop, 20, plain},
+        {"stop", {false, false, StopShown::Stop, 20, plain},
          "Stopped. Change anything to try again.", StatusMark::Alert, false},
-        {"bad message", {false, false, Stopped::No, 20, bad}, "Couldn't save: disk full",
+        {"bad message", {false, false, StopShown::No, 20, bad}, "Couldn't save: disk full",
          StatusMark::Alert, false},
-        {"plain message", {false, false, Stopped::No, 20, plain}, "Saved to hall.cubrik.",
+        {"plain message", {false, false, StopShown::No, 20, plain}, "Saved to hall.cubrik.",
          StatusMark::Signal, false},
     };
     for (const Case& c : cases) {

@@ -1,11 +1,17 @@
-// The problem checker that every build runs, in the worker and in place. It reports nothing
-// until the checker of segments against the game's rules is linked in here.
+// The problem checker that every build runs, in the worker and in place.
 #include "cubrik/build/BuildSteps.h"
+
+#include "cubrik/game/Problems.h"
 
 namespace cubrik {
 
 ProblemsStep problemsStep() {
-    return [](const Blockout&, const Segments&) { return BuildProblems{}; };
+    return [](const Blockout& b, const Segments& segs) {
+        BuildProblems out;
+        for (Problem& p : problems(b, segs))
+            out.push_back({std::move(p.text), p.note, std::move(p.room)});
+        return out;
+    };
 }
 
 }  // namespace cubrik

@@ -7,11 +7,11 @@ namespace cubrik {
 StatusShown statusLine(const StatusInput& in) {
     if (in.fly) return {};
     if (in.calculating) return {"Calculating geometry…", StatusMark::None, true};
-    if (in.stopped == Stopped::Watchdog)
+    if (in.stopped == StopShown::Watchdog)
         return {"Stopped: over " + std::to_string(in.watchdogSeconds) +
                     " s to work out. Undo, or make it simpler.",
                 StatusMark::Alert, false};
-    if (in.stopped == Stopped::Stop)
+    if (in.stopped == StopShown::Stop)
         return {"Stopped. Change anything to try again.", StatusMark::Alert, false};
     if (in.message)
         return {in.message->text, in.message->bad ? StatusMark::Alert : StatusMark::Signal, false};

@@ -602,7 +602,7 @@ void EditorShell::refreshStatus() {
 void EditorShell::refreshFooter() {
     bool fly = editor_->mode() == Mode::Fly;
     footer_->setCount(QString::fromStdString(footerCount(build_.segments, build_.calculating,
-                                                         build_.stopped != Stopped::No)),
+                                                         build_.stopped != StopShown::No)),
                       build_.segments > GAME_SEGMENT_LIMIT);
     footer_->setVertices(build_.vertices > 0
                              ? QString::fromStdString(groupedNumber(build_.vertices) + " vertices")

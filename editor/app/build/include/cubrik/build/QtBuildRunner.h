@@ -63,6 +63,7 @@ public:
     explicit QtBuildRunner(WorkerFactory makeWorker = desktopWorkers(),
                            BuildSteps inPlaceSteps = defaultBuildSteps());
     BuildRunner& runner() { return runner_; }
+    BuildTimers& timers() { return timers_; }
 
 private:
     QtBuildTimers timers_;

@@ -28,9 +28,19 @@ public:
     void start();
 
 private:
+    struct Parts;
+    void wireBuilds();
+    void showBuild();
+    std::int64_t elapsedSince(std::int64_t since) const;
+    void wireExport();
+    void wireFly();
+    void enterFly();
+    void leaveFly();
+
     Host& host_;
     std::shared_ptr<Editor> editor_;
     EditorShell* shell_;
+    std::unique_ptr<Parts> parts_;
 };
 
 // Makes the editor as the content of the host's window.

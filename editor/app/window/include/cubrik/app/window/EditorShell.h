@@ -46,7 +46,7 @@ struct ShellBuild {
     int segments = 0;
     int vertices = 0;
     bool calculating = false;  // a build has run for 200 ms
-    Stopped stopped = Stopped::No;
+    StopShown stopped = StopShown::No;
     std::vector<ShellProblem> problems;
     std::optional<std::string> error;
     bool hasBytes = false;  // the level file's bytes of the present state are there

@@ -15,12 +15,12 @@ struct ShownMessage {
     bool bad = false;
 };
 
-enum class Stopped { No, Watchdog, Stop };
+enum class StopShown { No, Watchdog, Stop };
 
 struct StatusInput {
     bool fly = false;
     bool calculating = false;  // a build has been running for CALCULATING_AFTER_MS
-    Stopped stopped = Stopped::No;
+    StopShown stopped = StopShown::No;
     int watchdogSeconds = 20;
     std::optional<ShownMessage> message;
 };
