@@ -1,0 +1,45 @@
+#pragma once
+// The editing tools in the edit view: the handles of the Select tool and the Add primitive
+// tool's preview, driven by the view's pointer events and giving their edits to the editor.
+#include "cubrik/state/Editor.h"
+#include "cubrik/tools/AddPrimitiveTool.h"
+#include "cubrik/tools/HandleTool.h"
+#include "cubrik/view/ViewTool.h"
+
+#include <functional>
+
+namespace cubrik {
+
+class ToolLayer : public view::ViewTool {
+public:
+    // `overTriad` tells whether a view point lies over the axis triad; `ids` makes new box ids.
+    ToolLayer(Editor& editor, std::function<bool(double, double)> overTriad, IdSource ids);
+
+    bool press(const view::PointerInput& in) override;
+    bool move(const view::PointerInput& in) override;
+    void release(const view::PointerInput& in) override;
+    bool click(const view::PointerInput& in) override;
+    void leave() override;
+    void geometry(const view::Camera& camera, view::ViewSize size, view::ToolGeometry& out) override;
+
+    // The tool, the selection or the state changed: the preview and hover start afresh.
+    void refresh();
+    bool dragging() const { return handles_.dragging(); }
+
+private:
+    tools::HandleKind kind() const;
+    RoomRef handled() const;  // the selected room when its handles show
+
+    Editor& editor_;
+    std::function<bool(double, double)> overTriad_;
+    IdSource ids_;
+    tools::HandleTool handles_;
+    tools::AddPrimitiveTool add_;
+    tools::HandleHover hover_;
+};
+
+// The tools' view of the pointer, in level axes.
+tools::ViewCamera toolCamera(const view::Camera& c);
+tools::Ray toolRay(const view::Ray& r);
+
+}  // namespace cubrik
