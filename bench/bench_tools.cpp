@@ -3,6 +3,7 @@
 // the new state) far inside a frame, so the drag redraws at the view's frame rate.
 #include <benchmark/benchmark.h>
 
+#include "cubrik/tools/Gizmo.h"
 #include "cubrik/tools/Handles.h"
 #include "cubrik/tools/Insert.h"
 #include "cubrik/tools/ListOps.h"
@@ -95,6 +96,25 @@ void BM_ResizeDragStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResizeDragStep)->Unit(benchmark::kMicrosecond);
+
+// The handles for one frame: the gizmo's geometry and the part under the pointer.
+void BM_GizmoFrame(benchmark::State& state) {
+    ViewCamera cam = camera();
+    V3 middle{20, 20, 20};
+    int n = 0;
+    for (auto _ : state) {
+        Ray ray = rayThrough(cam, 600 + n % 80, 380 + n % 40, 1280, 800);
+        GizmoShape move = moveGizmo(middle), turn = turnGizmo(middle);
+        auto part = hoverMovePart(middle, ray, 1.5);
+        auto ring = hoverTurnRing(middle, ray, 1.5);
+        benchmark::DoNotOptimize(move);
+        benchmark::DoNotOptimize(turn);
+        benchmark::DoNotOptimize(part);
+        benchmark::DoNotOptimize(ring);
+        ++n;
+    }
+}
+BENCHMARK(BM_GizmoFrame)->Unit(benchmark::kMicrosecond);
 
 // The list edits on the full level less one box (each makes a state of 2000 rooms).
 void BM_ListEdits(benchmark::State& state) {

@@ -77,6 +77,10 @@ TEST(Insert, RefusedForTurnedSolidsAndPastTheBounds) {
     EXPECT_EQ(edit.message(), OUT_OF_BOUNDS);
     EXPECT_TRUE(insertNext(b, "edge", FaceId::XMinus, countingIds()));
     EXPECT_FALSE(insertNext(b, "gone", FaceId::XMinus, countingIds()));
+    std::vector<Room> rooms;
+    for (int i = 0; i < 2000; ++i) rooms.push_back(box("r" + std::to_string(i), 0, 0, 0, 1, 1, 1));
+    EXPECT_EQ(insertNext(stateOf(rooms), "r5", FaceId::XPlus, countingIds()).message(),
+              TOO_MANY_BOXES);
 }
 
 TEST(Insert, StepFaceWraps) {

@@ -200,11 +200,8 @@ Span previewSpan(const Placement& p) {
             V3{double(p.x + p.w), double(p.y + p.h), double(p.z + p.d)} + grow};
 }
 
-Result<ToolEdit> addPrimitive(const BlockoutRef& b, const NewPrimitiveForm& form,
-                              const Placement& p, const IdSource& ids) {
-    if (b->rooms.size() >= MAX_ROOMS) return Error{std::string(TOO_MANY_BOXES)};
+Room newRoomFor(const NewPrimitiveForm& form, const Placement& p) {
     Room room;
-    room.id = newRoomId(*b, ids);
     room.x = p.x, room.y = p.y, room.z = p.z;
     room.w = p.w, room.h = p.h, room.d = p.d;
     room.theme = p.theme.value_or(ThemeId::Metal);
@@ -216,7 +213,15 @@ Result<ToolEdit> addPrimitive(const BlockoutRef& b, const NewPrimitiveForm& form
             room.sideCount = std::clamp(*form.sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT);
         room.axis = p.axis;
     }
+    return room;
+}
+
+Result<ToolEdit> addPrimitive(const BlockoutRef& b, const NewPrimitiveForm& form,
+                              const Placement& p, const IdSource& ids) {
+    if (b->rooms.size() >= MAX_ROOMS) return Error{std::string(TOO_MANY_BOXES)};
+    Room room = newRoomFor(form, p);
     if (!fitsDocument(room)) return Error{std::string(OUT_OF_BOUNDS)};
+    room.id = newRoomId(*b, ids);
     room.name = roomName(labelOf(form) + " " + std::to_string(b->rooms.size() + 1));
     std::vector<RoomRef> rooms = b->rooms;
     std::string id = room.id;

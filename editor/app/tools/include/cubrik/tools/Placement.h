@@ -53,6 +53,10 @@ std::optional<Placement> placeNewBox(const Blockout& b, const NewPrimitiveForm& 
 // The preview's box: the new box grown by PREVIEW_GROWTH on each side.
 Span previewSpan(const Placement& p);
 
+// The room the form and placement make, without id or name: what the preview draws (its shape,
+// side count and axis) and what Add primitive adds.
+Room newRoomFor(const NewPrimitiveForm& form, const Placement& p);
+
 // The state with the new box added at the end of the rooms, and its id to select; refused past
 // 2000 boxes or the level's bounds.
 Result<ToolEdit> addPrimitive(const BlockoutRef& b, const NewPrimitiveForm& form,
