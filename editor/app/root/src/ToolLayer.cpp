@@ -1,0 +1,204 @@
+#include "ToolLayer.h"
+
+#include "cubrik/tools/Gizmo.h"
+#include "cubrik/tools/Handles.h"
+#include "cubrik/tools/Pick.h"
+#include "cubrik/tools/Placement.h"
+
+#include <array>
+
+namespace cubrik {
+
+using tools::flipZ;
+
+namespace {
+
+// Colours of the axes as the view shows them (x red, up green, deep blue) and the centre.
+constexpr std::array<view::Rgba, 4> AXIS_COLOURS = {{{0.92f, 0.30f, 0.30f, 1},
+                                                     {0.36f, 0.80f, 0.36f, 1},
+                                                     {0.32f, 0.55f, 0.95f, 1},
+                                                     {0.95f, 0.85f, 0.35f, 1}}};
+constexpr view::Rgba HOVERED{1, 1, 0.6f, 1};
+constexpr view::Rgba PREVIEW{0.35f, 0.78f, 1, 1};
+constexpr view::Rgba PREVIEW_FILL{0.35f, 0.78f, 1, 0.18f};
+
+tools::HandleInput handleInput(const view::PointerInput& in) {
+    return {toolRay(in.ray), toolCamera(in.camera), in.size.height};
+}
+
+// The twelve edges and six faces of a box, in view axes.
+void addBox(const Span& s, view::Rgba edge, std::optional<view::Rgba> fill, bool over,
+            view::ToolGeometry& out) {
+    std::array<V3, 8> c;
+    for (int i = 0; i < 8; ++i)
+        c[i] = flipZ({(i & 1) ? s.hi.x : s.lo.x, (i & 2) ? s.hi.y : s.lo.y, (i & 4) ? s.hi.z : s.lo.z});
+    view::ToolGeometry::Lines lines;
+    lines.colour = edge;
+    lines.overScene = over;
+    for (int i = 0; i < 8; ++i)
+        for (int bit : {1, 2, 4})
+            if (!(i & bit)) lines.lines.push_back({c[i], c[i | bit]});
+    out.lines.push_back(std::move(lines));
+    if (!fill) return;
+    view::ToolGeometry::Triangles tris;
+    tris.colour = *fill;
+    tris.overScene = over;
+    const int faces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    for (const auto& f : faces) {
+        for (int k : {0, 1, 2}) tris.corners.push_back(c[f[k]]);
+        for (int k : {0, 2, 3}) tris.corners.push_back(c[f[k]]);
+    }
+    out.triangles.push_back(std::move(tris));
+}
+
+}  // namespace
+
+tools::ViewCamera toolCamera(const view::Camera& c) {
+    tools::ViewCamera t;
+    t.pos = flipZ(c.pos);
+    t.forward = flipZ(view::forwardOf(c.quat));
+    t.up = flipZ(view::upOf(c.quat));
+    t.fov = c.fov;
+    t.ortho = c.ortho;
+    t.orthoHeight = 2 * c.orthoHalf;
+    t.zoom = c.zoom;
+    return t;
+}
+
+tools::Ray toolRay(const view::Ray& r) { return {flipZ(r.origin), flipZ(r.dir)}; }
+
+ToolLayer::ToolLayer(Editor& editor, std::function<bool(double, double)> overTriad, IdSource ids)
+    : editor_(editor), overTriad_(std::move(overTriad)), ids_(std::move(ids)) {}
+
+tools::HandleKind ToolLayer::kind() const {
+    switch (editor_.view().gizmo) {
+    case Gizmo::Size: return tools::HandleKind::Size;
+    case Gizmo::Rotate: return tools::HandleKind::Rotate;
+    default: return tools::HandleKind::Move;
+    }
+}
+
+RoomRef ToolLayer::handled() const {
+    if (editor_.tool() != Tool::Select || !editor_.takesInput()) return nullptr;
+    RoomRef r = editor_.selectedRoom();
+    if (!r || !tools::handlesShow(*r, kind())) return nullptr;
+    return r;
+}
+
+void ToolLayer::refresh() {
+    hover_ = {};
+    if (editor_.tool() != Tool::Box) add_.hide();
+    if (redraw) redraw();
+}
+
+bool ToolLayer::press(const view::PointerInput& in) {
+    if (in.button != view::PointerButton::Left) return false;
+    RoomRef r = handled();
+    if (!r) return false;
+    return handles_.press(*r, kind(), handleInput(in));
+}
+
+bool ToolLayer::move(const view::PointerInput& in) {
+    if (handles_.dragging()) {
+        RoomRef r = editor_.selectedRoom();
+        if (!r) return true;
+        if (auto next = handles_.drag(*r, handleInput(in), editor_.view().grid))
+            (void)editor_.change(*next, false);
+        return true;
+    }
+    if (editor_.tool() == Tool::Box && editor_.takesInput()) {
+        const Blockout& b = *editor_.present();
+        tools::PointerView pointer{toolRay(in.ray), toolCamera(in.camera), in.size.height};
+        std::optional<tools::BoxHit> hit = tools::pickBox(b, pointer.ray);
+        auto before = add_.preview();
+        add_.move(b, editor_.form(), editor_.view().grid, pointer, hit,
+                  overTriad_ && overTriad_(in.x, in.y));
+        if (before != add_.preview() && redraw) redraw();
+        return false;
+    }
+    RoomRef r = handled();
+    tools::HandleHover next = r ? handles_.hover(*r, kind(), handleInput(in)) : tools::HandleHover{};
+    bool changed = next.part != hover_.part || next.ring != hover_.ring || next.face != hover_.face;
+    hover_ = next;
+    if (changed && redraw) redraw();
+    return hover_.any();
+}
+
+void ToolLayer::release(const view::PointerInput&) {
+    // The whole drag is one step; a drag that changed nothing is none.
+    if (handles_.release()) editor_.endLive();
+}
+
+bool ToolLayer::click(const view::PointerInput& in) {
+    if (editor_.tool() != Tool::Box || !editor_.takesInput()) return false;
+    move(in);
+    auto added = add_.click(editor_.present(), editor_.form(), ids_);
+    if (!added) return false;
+    if (!*added) {
+        editor_.say(added->message(), true);
+        return true;
+    }
+    tools::ToolEdit& edit = added->value();
+    (void)editor_.commit(edit.state, edit.selection);
+    add_.hide();
+    if (redraw) redraw();
+    return true;
+}
+
+void ToolLayer::leave() {
+    bool had = add_.preview().has_value() || hover_.any();
+    add_.hide();
+    hover_ = {};
+    if (had && redraw) redraw();
+}
+
+void ToolLayer::geometry(const view::Camera&, view::ViewSize, view::ToolGeometry& out) {
+    if (editor_.tool() == Tool::Box) {
+        if (const auto& p = add_.preview()) {
+            Room room = tools::newRoomFor(editor_.form(), *p);
+            // A little larger than the box, so that its outline shows over the faces it meets.
+            constexpr double GROW = 0.6;
+            Span s{{room.x - GROW, room.y - GROW, room.z - GROW},
+                   {room.x + room.w + GROW, room.y + room.h + GROW, room.z + room.d + GROW}};
+            addBox(s, PREVIEW, PREVIEW_FILL, false, out);
+        }
+        return;
+    }
+    RoomRef r = handled();
+    if (!r) return;
+    if (kind() == tools::HandleKind::Size) {
+        for (const FaceRow& f : BOX_FACES) {
+            bool hovered = hover_.face == f.face;
+            addBox(tools::resizeHandle(*r, f.face), hovered ? HOVERED : AXIS_COLOURS[faceAxis(f.face)],
+                   hovered ? HOVERED : AXIS_COLOURS[faceAxis(f.face)], true, out);
+        }
+        return;
+    }
+    tools::GizmoShape shape = kind() == tools::HandleKind::Move ? tools::moveGizmo(tools::middleOf(*r))
+                                                                : tools::turnGizmo(tools::middleOf(*r));
+    std::string_view hovered = hover_.part ? tools::nameOf(*hover_.part)
+                               : hover_.ring ? tools::ringName(*hover_.ring)
+                                             : std::string_view{};
+    std::array<view::ToolGeometry::Lines, 5> lines;  // by axis, the centre, and the hovered part
+    std::array<view::ToolGeometry::Triangles, 5> tris;
+    for (int k = 0; k < 4; ++k) {
+        lines[k].colour = tris[k].colour = AXIS_COLOURS[k];
+    }
+    lines[4].colour = tris[4].colour = HOVERED;
+    for (auto& l : lines) l.overScene = true;
+    for (auto& t : tris) t.overScene = true;
+    for (const tools::GizmoLine& l : shape.lines) {
+        int at = !hovered.empty() && l.part == hovered ? 4 : std::clamp(l.axis, 0, 3);
+        lines[at].lines.push_back({flipZ(l.a), flipZ(l.b)});
+    }
+    for (const tools::GizmoTriangle& t : shape.triangles) {
+        int at = !hovered.empty() && t.part == hovered ? 4 : std::clamp(t.axis, 0, 3);
+        for (V3 p : {t.a, t.b, t.c}) tris[at].corners.push_back(flipZ(p));
+    }
+    for (auto& l : lines)
+        if (!l.lines.empty()) out.lines.push_back(std::move(l));
+    for (auto& t : tris)
+        if (!t.corners.empty()) out.triangles.push_back(std::move(t));
+}
+
+}  // namespace cubrik
