@@ -255,6 +255,28 @@ private slots:
             view_->setTriadPlaceText(corners[i]);
             shot(names[i]);
         }
+        // A turned beam across the hall and the corridor, poking out of both: clipped, dashed outside.
+        rooms.push_back(turnedSolid("beam", 160, 10, 60, 90, 16, 16, {0, -30, 0}));
+        b = std::const_pointer_cast<Blockout>(blockout(rooms));
+        showLevel(b, "beam");
+        view_->setLook(Look::Wire);
+        view_->setLines(LineSet::Primitives);
+        view_->frame();
+        showLevel(b, "hall");
+        shot("turned-clipped");
+        view_->showView("top");
+        view_->frame();
+        shot("turned-clipped-top");
+        view_->setFace(FaceId::XPlus);
+        view_->setLines(LineSet::Edges);
+        view_->showView("persp");
+        shot("face-picked");
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(30, 32, 36));
+        view_->setPalette(dark);
+        shot("dark-wire");
+        view_->setLook(Look::Textured);
+        shot("dark-textured");
         QString text = view_->snapshotNow();
         QImage::fromData(QByteArray::fromBase64(text.mid(23).toLatin1()), "JPEG")
             .save(QDir(qEnvironmentVariable("CUBRIK_VIEW_SHOTS")).filePath("snapshot.png"));

@@ -688,7 +688,7 @@ QImage EditView::renderPreview(QSize size) {
     in.dpr = 2;
     gl_->draw(in);
     QOpenGLFramebufferObject::blitFramebuffer(&resolved, &ms);
-    QImage image = resolved.toImage(false);
+    QImage image = resolved.toImage();
     ms.release();
     doneCurrent();
     update();

@@ -568,7 +568,10 @@ void GlScene::draw(const SceneInput& in) {
         faces_.upload(v, SURFACE);
         f.glEnable(GL_DEPTH_TEST);
         f.glDepthFunc(GL_LEQUAL);
+        f.glEnable(GL_POLYGON_OFFSET_FILL);
+        f.glPolygonOffset(-1, -1);
         drawSurfaces(faces_, identity, {1, 1, 1, 1}, false, false);
+        f.glDisable(GL_POLYGON_OFFSET_FILL);
         f.glDepthFunc(GL_LESS);
         f.glDisable(GL_DEPTH_TEST);
     }
@@ -578,8 +581,14 @@ void GlScene::draw(const SceneInput& in) {
     if (in.busy)
         for (const auto& rec : *in.records)
             if (rec->room->id == *in.busy) {
+                // Over the level's own sides where they coincide with the box.
                 f.glEnable(GL_DEPTH_TEST);
+                f.glDepthFunc(GL_LEQUAL);
+                f.glEnable(GL_POLYGON_OFFSET_FILL);
+                f.glPolygonOffset(-1, -1);
                 drawSurfaces(meshBatch(rec->mesh), rec->model, withAlpha(busyNow, 0.35), true, false);
+                f.glDisable(GL_POLYGON_OFFSET_FILL);
+                f.glDepthFunc(GL_LESS);
                 f.glDisable(GL_DEPTH_TEST);
                 drawLines(busyEdges_, busyNow);
             }
