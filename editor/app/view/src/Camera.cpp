@@ -7,7 +7,7 @@ namespace cubrik::view {
 
 namespace {
 
-double halfFov() { return FOV * PI / 360.0; }
+double halfFov(const Camera& c) { return c.fov * PI / 360.0; }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ Mat4 projectionMatrix(const Camera& c, double aspect) {
         p.at(2, 3) = -(f + n) / (f - n);
         return p;
     }
-    double t = 1 / std::tan(halfFov()), n = NEAR, f = std::max(c.far, FAR);
+    double t = 1 / std::tan(halfFov(c)), n = NEAR, f = std::max(c.far, FAR);
     p.at(0, 0) = t / aspect;
     p.at(1, 1) = t;
     p.at(2, 2) = -(f + n) / (f - n);
@@ -55,7 +55,7 @@ Mat4 projectionMatrix(const Camera& c, double aspect) {
 }
 
 double halfHeightAt(const Camera& c, double distance) {
-    return c.ortho ? c.orthoHalf / c.zoom : distance * std::tan(halfFov());
+    return c.ortho ? c.orthoHalf / c.zoom : distance * std::tan(halfFov(c));
 }
 
 std::optional<Projected> project(const Camera& c, ViewSize vp, V3 p) {
@@ -75,7 +75,7 @@ Ray rayAt(const Camera& c, ViewSize vp, double px, double py) {
         V3 at = c.pos + r * (x * w) + u * (y * h);
         return {at - f * ORTHO_DEPTH, f};
     }
-    double t = std::tan(halfFov());
+    double t = std::tan(halfFov(c));
     return {c.pos, normalized(f + r * (x * t * vp.aspect()) + u * (y * t))};
 }
 
@@ -172,7 +172,7 @@ V3 mid(const Span& s) { return (s.lo + s.hi) / 2; }
 // view, as seen by the perspective camera along its present direction.
 void fit(Camera& c, ViewSize vp, const std::vector<Span>& boxes, double& dist) {
     double aspect = vp.aspect();
-    double t = std::tan(halfFov());
+    double t = std::tan(halfFov(c));
     Camera persp = c;
     persp.ortho = false;
     for (int round = 0; round < 4; ++round) {
@@ -206,7 +206,7 @@ void frameBoxes(Camera& c, ViewSize vp, V3 dir, V3 up, const std::vector<Span>& 
     for (const Span& b : boxes) all = unite(all, b);
     c.target = mid(all);
     double radius = std::max(LEAST_HALF, length(all.hi - all.lo) / 2);
-    double dist = radius / std::sin(halfFov()) * 1.05;
+    double dist = radius / std::sin(halfFov(c)) * 1.05;
     V3 d = normalized(dir);
     // Straight up or down the camera can't be levelled: tip it so that its up comes out as asked.
     if (std::hypot(d.x, d.z) < 1e-9) d = normalized(d - up * (d.y > 0 ? 0.002 : -0.002));
@@ -220,7 +220,7 @@ void frameBoxes(Camera& c, ViewSize vp, V3 dir, V3 up, const std::vector<Span>& 
     c.perspPos = c.pos;
     if (c.ortho) {
         c.zoom = 1;
-        c.orthoHalf = dist * std::tan(halfFov());
+        c.orthoHalf = dist * std::tan(halfFov(c));
     }
 }
 
@@ -239,7 +239,7 @@ void frameKeepingDirection(Camera& c, ViewSize vp, const std::vector<Span>& boxe
 void setOrtho(Camera& c, bool on) {
     if (on == c.ortho) return;
     if (on) {
-        c.orthoHalf = std::max(1e-3, length(c.pos - c.target) * std::tan(halfFov()));
+        c.orthoHalf = std::max(1e-3, length(c.pos - c.target) * std::tan(halfFov(c)));
         c.zoom = 1;
         c.perspPos = c.pos;
     } else {
@@ -261,7 +261,7 @@ double handleScale(const Camera& c, V3 at) {
     if (c.ortho) {
         n = 2 * c.orthoHalf / c.zoom;
     } else {
-        double t = std::tan(halfFov());
+        double t = std::tan(halfFov(c));
         n = length(at - c.pos) * std::min(1.9 * t / c.zoom, 7.0);
     }
     return n > 0 ? 40 / (0.55 * n) : 1;

@@ -95,10 +95,12 @@ Camera triadCamera(const Camera& main) {
     c.quat = main.quat;
     c.ortho = main.ortho;
     c.zoom = 1;
-    // Far enough that the arrows' labels stay inside the square either way.
-    c.orthoHalf = 1.75;
+    // A narrow field from afar, so that the perspective triad looks like the orthographic one;
+    // the arrows' labels stay inside the square either way.
+    c.fov = 30;
+    c.orthoHalf = TRIAD_VIEW_HALF;
     c.target = {0, 0, 0};
-    c.pos = main.quat.rotate({0, 0, 1}) * (1.75 / std::tan(FOV * PI / 360.0));
+    c.pos = main.quat.rotate({0, 0, 1}) * (TRIAD_VIEW_HALF / std::tan(c.fov * PI / 360.0));
     return c;
 }
 

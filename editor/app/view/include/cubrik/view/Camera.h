@@ -60,6 +60,7 @@ struct Camera {
     bool ortho = false;
     double orthoHalf = 200;      // the orthographic camera's half-height at zoom 1
     double far = FAR;            // the perspective far plane (grown for levels larger than it)
+    double fov = FOV;            // vertical field of view, degrees
 };
 
 // The camera as the view starts: at its first place, looking at its first target.

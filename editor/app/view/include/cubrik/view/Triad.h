@@ -17,6 +17,7 @@ inline constexpr double TRIAD_CUBE = 0.78;
 inline constexpr double TRIAD_ARROW = 1.2;
 inline constexpr V3 TRIAD_ORIGIN{-0.425, -0.425, 0.425};
 inline constexpr double TRIAD_LABEL = 0.16;   // the arrows' round labels' radius, triad units
+inline constexpr double TRIAD_VIEW_HALF = 1.1; // half the square, in triad units at its middle
 
 // The triad's square's side for a view of this size.
 double triadSize(double viewW, double viewH);
