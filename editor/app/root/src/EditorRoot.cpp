@@ -1,6 +1,13 @@
 #include "cubrik/app/root/EditorRoot.h"
 
+#include "ToolLayer.h"
+
 #include "cubrik/app/window/EditorShell.h"
+#include "cubrik/doc/Ids.h"
+#include "cubrik/fly/PackLoader.h"
+#include "cubrik/tools/Insert.h"
+#include "cubrik/tools/ListOps.h"
+#include "cubrik/view/EditView.h"
 #include "cubrik/build/QtBuildRunner.h"
 #include "cubrik/fly/LevelReader.h"
 #include "cubrik/fly/scene/FlyView.h"
@@ -29,6 +36,9 @@ struct EditorRoot::Parts {
     std::optional<CameraPose> flyPose;  // where the fly-through last reported its camera
     BuildResultRef counted;             // the result whose vertices were counted
     int vertices = 0;
+    QPointer<view::EditView> view;
+    std::unique_ptr<ToolLayer> tools;
+    IdSource ids = randomIds();
 };
 
 EditorRoot::EditorRoot(Host& host, QObject* parent)
@@ -39,13 +49,153 @@ EditorRoot::EditorRoot(Host& host, QObject* parent)
     wireBuilds();
     wireExport();
     wireFly();
+    wireView();
+    wireCommands();
     editor_->listen([this](std::uint32_t changed) {
         if (changed & CHANGED_STATE) parts_->builds->runner().setState(editor_->present());
+        showInView(changed);
     });
 }
 
 EditorRoot::~EditorRoot() {
+    if (parts_->view) parts_->view->installTool(nullptr);
     if (parts_->builds) parts_->builds->runner().end();
+}
+
+void EditorRoot::wireView() {
+    auto* v = new view::EditView;
+    parts_->view = v;
+    shell_->setView(v);
+    parts_->tools = std::make_unique<ToolLayer>(
+        *editor_,
+        [v](double x, double y) { return v->triadPanel().contains(QPointF(x, y)); },
+        parts_->ids);
+    v->installTool(parts_->tools.get());
+    connect(v, &view::EditView::selectRequested, this, [this](const QString& id) {
+        if (!editor_->takesInput()) return;
+        editor_->select(id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
+    });
+    connect(v, &view::EditView::faceRequested, this, [this](const QString& face) {
+        if (!editor_->takesInput()) return;
+        editor_->setFace(faceFromId(face.toStdString()));
+    });
+    connect(v, &view::EditView::viewRequested, this,
+            [this](const QString& name) { editor_->goToView(name.toStdString()); });
+    shell_->hooks().highlightFace = [this](std::optional<FaceId> face) {
+        RoomRef r = editor_->selectedRoom();
+        if (!parts_->view) return;
+        if (r && face) parts_->view->highlight(std::pair(r->id, *face));
+        else parts_->view->highlight(std::nullopt);
+    };
+    // The textured look takes its pictures from the game's pack; without one it draws flat.
+    loadPack("d1", [view = QPointer<view::EditView>(v)](Result<SharedPack> pack) {
+        if (!view || !pack) return;
+        auto pictures = std::make_shared<view::TexturePictures>();
+        pictures->textures = (*pack)->textures;
+        pictures->layers = (*pack)->layers;
+        pictures->lut = (*pack)->lut;
+        view->setPack(std::move(pictures));
+    });
+    showInView(~0u);
+    QTimer::singleShot(0, v, [v] { v->showView("persp"); });
+}
+
+void EditorRoot::showInView(std::uint32_t changed) {
+    view::EditView* v = parts_->view;
+    if (!v) return;
+    if (changed & (CHANGED_STATE | CHANGED_SELECTION)) sendBlockout();
+    if (changed & CHANGED_FACE) v->setFace(editor_->face());
+    if (changed & (CHANGED_TOOL | CHANGED_VIEW)) {
+        const ViewSettings& s = editor_->view();
+        v->setTool(editor_->tool() == Tool::Box ? view::ToolKind::Box : view::ToolKind::Select);
+        v->setGrid(s.grid);
+        v->setLook(s.look == Look::Solid      ? view::Look::Solid
+                   : s.look == Look::Textured ? view::Look::Textured
+                                              : view::Look::Wire);
+        v->setLines(s.lines == Lines::Edges  ? view::LineSet::Edges
+                    : s.lines == Lines::Cubes ? view::LineSet::Cubes
+                                              : view::LineSet::Primitives);
+        v->setGridShown(s.floor);
+        v->setOrtho(s.ortho);
+    }
+    if (changed & CHANGED_VIEW) {
+        // A named view goes on the next turn of the event loop, after the switch of camera.
+        if (auto name = editor_->takeViewToGo())
+            QTimer::singleShot(0, v, [v, n = QString::fromStdString(*name)] { v->showView(n); });
+    }
+    if (parts_->tools && (changed & (CHANGED_TOOL | CHANGED_SELECTION | CHANGED_STATE | CHANGED_FORM)))
+        parts_->tools->refresh();
+}
+
+void EditorRoot::sendBlockout() {
+    view::EditView* v = parts_->view;
+    if (!v) return;
+    const BuildResultRef& built = parts_->builds->runner().built();
+    std::optional<view::BuildShown> shown;
+    if (built) {
+        view::BuildShown b;
+        b.state = built->b;
+        b.segments = built->segs;
+        for (const BuildProblem& p : built->issues)
+            if (!p.note && p.room) b.errorRooms.insert(*p.room);
+        shown = std::move(b);
+    }
+    RoomRef selected = editor_->selectedRoom();
+    v->setBlockout(editor_->present(), selected ? std::optional(selected->id) : std::nullopt,
+                   std::move(shown), built && built->b == editor_->present());
+    // While a build runs, the box selected as it began pulses.
+    v->setBusy(parts_->builds->runner().busy() && selected ? std::optional(selected->id) : std::nullopt);
+}
+
+void EditorRoot::wireCommands() {
+    shell_->hooks().canStepFace = [this] {
+        return tools::canStepFace(*editor_->present(), editor_->selection());
+    };
+    shell_->hooks().sendBackward = [this](bool backward) {
+        RoomRef r = editor_->selectedRoom();
+        if (!r) return;
+        auto edit = backward ? tools::sendBackward(editor_->present(), r->id)
+                             : tools::bringForward(editor_->present(), r->id);
+        if (edit) (void)editor_->commit(edit->state, edit->selection);
+    };
+    shell_->hooks().command = [this](Command c) { runCommand(c); };
+}
+
+void EditorRoot::runCommand(Command c) {
+    if (!editor_->takesInput() && c != Command::Save) return;
+    auto apply = [this](Result<tools::ToolEdit> edit) {
+        if (!edit) {
+            editor_->say(edit.message(), true);
+            return;
+        }
+        (void)editor_->commit(edit->state, edit->selection);
+        if (edit->face) editor_->setFace(edit->face);
+    };
+    RoomRef selected = editor_->selectedRoom();
+    switch (c) {
+    case Command::Paste:
+        if (editor_->clipboard()) apply(tools::pasteRoom(editor_->present(), *editor_->clipboard(), parts_->ids));
+        break;
+    case Command::Duplicate:
+        if (selected) apply(tools::duplicateRoom(editor_->present(), selected->id, parts_->ids));
+        break;
+    case Command::Insert:
+        if (selected && editor_->face() &&
+            tools::canInsert(*editor_->present(), editor_->selection(), editor_->face()))
+            apply(tools::insertNext(editor_->present(), selected->id, *editor_->face(), parts_->ids));
+        break;
+    case Command::NextFace:
+    case Command::PreviousFace:
+        if (tools::canStepFace(*editor_->present(), editor_->selection()))
+            editor_->setFace(tools::stepFace(editor_->face(), c == Command::NextFace));
+        break;
+    case Command::Frame:
+        if (parts_->view) parts_->view->frame();
+        break;
+    default:
+        if (fileCommand) fileCommand(c);
+        break;
+    }
 }
 
 void EditorRoot::wireBuilds() {
@@ -61,6 +211,7 @@ void EditorRoot::wireBuilds() {
 }
 
 void EditorRoot::showBuild() {
+    sendBlockout();
     BuildRunner& runner = parts_->builds->runner();
     const BuildResultRef& built = runner.built();
     ShellBuild shown;
@@ -126,9 +277,15 @@ void EditorRoot::enterFly() {
         view->loadPackD1();
     }
     parts_->flyPose.reset();
+    // The fly-through starts where the edit view's camera is.
+    std::optional<CameraPose> from;
+    if (parts_->view) {
+        const view::Camera& c = parts_->view->camera();
+        from = CameraPose{{c.pos.x, c.pos.y, c.pos.z}, {c.quat.x, c.quat.y, c.quat.z, c.quat.w}};
+    }
     const BuildResultRef& built = parts_->builds->runner().built();
     if (built && built->b == editor_->present() && built->bytes) {
-        parts_->fly->loadLevel(*built->bytes);
+        parts_->fly->loadLevel(*built->bytes, from);
     } else if (built && built->error) {
         editor_->say(*built->error, true);
     }
@@ -137,7 +294,13 @@ void EditorRoot::enterFly() {
 
 void EditorRoot::leaveFly() {
     // The edit view takes the fly-through's place and turn when it has one.
+    if (parts_->flyPose && parts_->view) {
+        const CameraPose& p = *parts_->flyPose;
+        parts_->view->setPose({p.pos[0], p.pos[1], p.pos[2]},
+                              view::Quat{p.quat[0], p.quat[1], p.quat[2], p.quat[3]});
+    }
     parts_->flyPose.reset();
+    if (parts_->view) parts_->view->setFocus();
 }
 
 void EditorRoot::start() {

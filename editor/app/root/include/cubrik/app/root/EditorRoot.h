@@ -2,9 +2,11 @@
 // The editor put together: its state, the window around it, and the parts that work for it
 // (saving, the build, the 3D view, the fly-through, the tools), wired to one another.
 #include "cubrik/app/Host.h"
+#include "cubrik/state/Commands.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -36,6 +38,17 @@ private:
     void wireFly();
     void enterFly();
     void leaveFly();
+    void wireView();
+    void showInView(std::uint32_t changed);
+    void sendBlockout();
+    void wireCommands();
+    void runCommand(Command c);
+
+public:
+    // The level file commands (Save, Save as, Open, New level), given by saving.
+    std::function<void(Command)> fileCommand;
+
+private:
 
     Host& host_;
     std::shared_ptr<Editor> editor_;
