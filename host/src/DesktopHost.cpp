@@ -64,6 +64,18 @@ void DesktopHost::write(const std::string& file, const std::string& text, QObjec
                      context, std::move(answer));
 }
 
+void DesktopHost::create(const std::string& file, const std::string& text, QObject* context,
+                         Answer<bool> answer) {
+    if (!levels_) return answerLater<bool>(context, std::move(answer), Error{NO_LEVELS});
+    tasks_.run<bool>([levels = levels_, file, text] { return levels->createLevel(file, text); },
+                     context, std::move(answer));
+}
+
+Result<FileStamp> DesktopHost::stamp(const std::string& file) {
+    if (!levels_) return Error{NO_LEVELS};
+    return levels_->stampLevel(file);
+}
+
 Result<std::string> DesktopHost::freeName(const std::string& name) {
     if (!levels_) return Error{NO_LEVELS};
     return levels_->freeName(name);

@@ -2,6 +2,7 @@
 
 #include "Files.h"
 #include "cubrik/host/levels/LevelName.h"
+#include "cubrik/host/levels/NewLevelFile.h"
 
 namespace cubrik::host::levels {
 namespace {
@@ -40,6 +41,18 @@ Status DesktopLevels::writeLevel(const std::string& file, const std::string& tex
     auto name = fileName(file);
     if (!name) return name.error();
     return folder_.write(*name, text);
+}
+
+Result<bool> DesktopLevels::createLevel(const std::string& file, const std::string& text) {
+    auto name = fileName(file);
+    if (!name) return name.error();
+    return levels::createLevel(folder_, *name, text);
+}
+
+Result<FileStamp> DesktopLevels::stampLevel(const std::string& file) {
+    auto name = fileName(file);
+    if (!name) return name.error();
+    return levels::stampLevel(folder_, *name);
 }
 
 Result<std::string> DesktopLevels::freeName(const std::string& name) {

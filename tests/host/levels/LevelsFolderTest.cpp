@@ -97,12 +97,13 @@ TEST_F(LevelsFolderTest, ReadGivesTheTextUnchanged) {
     EXPECT_EQ(read->toStdString(), text);
 }
 
-TEST_F(LevelsFolderTest, ReadUpToEightMillionBytes) {
-    home.put("Exact.cubrik", std::string(8'000'000, 'x'));
-    home.put("Over.cubrik", std::string(8'000'001, 'x'));
+TEST_F(LevelsFolderTest, ReadUpToTheLargestDocumentTheEditorWrites) {
+    static_assert(READ_LIMIT >= 80'000'000);
+    home.put("Exact.cubrik", std::string(std::size_t(READ_LIMIT), 'x'));
+    home.put("Over.cubrik", std::string(std::size_t(READ_LIMIT) + 1, 'x'));
     const auto exact = levels.read("Exact.cubrik");
     ASSERT_TRUE(exact.ok()) << exact.message();
-    EXPECT_EQ(exact->size(), 8'000'000);
+    EXPECT_EQ(exact->size(), READ_LIMIT);
     EXPECT_EQ(levels.read("Over.cubrik").message(), "Over.cubrik is too big to be a level.");
 }
 

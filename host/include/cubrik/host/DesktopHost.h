@@ -45,6 +45,9 @@ public:
     void read(const std::string& file, QObject* context, Answer<std::string> answer) override;
     void write(const std::string& file, const std::string& text, QObject* context,
                Answer<Unit> answer) override;
+    void create(const std::string& file, const std::string& text, QObject* context,
+                Answer<bool> answer) override;
+    Result<FileStamp> stamp(const std::string& file) override;
     Result<std::string> freeName(const std::string& name) override;
     Status rename(const std::string& from, const std::string& to) override;
     Result<std::string> duplicate(const std::string& file) override;

@@ -7,6 +7,7 @@
 #include "cubrik/Result.h"
 #include "cubrik/app/Answer.h"
 #include "cubrik/app/LevelEntry.h"
+#include "cubrik/app/LevelFiles.h"
 #include "cubrik/app/UpdateStatus.h"
 
 #include <cstdint>
@@ -24,6 +25,18 @@ public:
     virtual Result<std::vector<LevelEntry>> listLevels() = 0;            // background
     virtual Result<std::string> readLevel(const std::string& file) = 0;  // background
     virtual Status writeLevel(const std::string& file, const std::string& text) = 0;  // background
+    // Writes a new level file, never replacing one: false when the name is taken. A service that
+    // can't tell writes only when stampLevel finds no file.
+    virtual Result<bool> createLevel(const std::string& file, const std::string& text) {  // background
+        if (stampLevel(file)) return false;
+        auto written = writeLevel(file, text);
+        if (!written) return written.error();
+        return true;
+    }
+    // A level file's size and last write.
+    virtual Result<FileStamp> stampLevel(const std::string&) {
+        return Error{"This host can't tell when a level file changed."};
+    }
     virtual Result<std::string> freeName(const std::string& name) = 0;
     virtual Status renameLevel(const std::string& from, const std::string& to) = 0;
     virtual Result<std::string> duplicateLevel(const std::string& file) = 0;

@@ -8,6 +8,7 @@
 #include "cubrik/Result.h"
 #include "cubrik/app/Answer.h"
 #include "cubrik/app/LevelEntry.h"
+#include "cubrik/app/LevelFiles.h"
 #include "cubrik/app/UpdateStatus.h"
 
 #include <cstdint>
@@ -81,6 +82,13 @@ public:
     // Replaces a level file's text in one step.
     virtual void write(const std::string& file, const std::string& text, QObject* context,
                        Answer<Unit> answer) = 0;
+    // Writes a new level file and never replaces one: answers false, writing nothing, when the
+    // name is taken. A host that can't tell writes only when stamp() finds no file.
+    virtual void create(const std::string& file, const std::string& text, QObject* context,
+                        Answer<bool> answer);
+    // A level file's size and last write; fails when there is no such file, or when the host
+    // can't tell (then the editor can't see changes made outside it).
+    virtual Result<FileStamp> stamp(const std::string& file);
     // A file name for the level name `name` that no file in the folder has.
     virtual Result<std::string> freeName(const std::string& name) = 0;
     virtual Status rename(const std::string& from, const std::string& to) = 0;
@@ -103,5 +111,21 @@ public:
     virtual void texturePack(int version, const std::string& name, QObject* context,
                              Answer<std::vector<std::uint8_t>> answer) = 0;
 };
+
+inline Result<FileStamp> Host::stamp(const std::string&) {
+    return Error{"This host can't tell when a level file changed."};
+}
+
+inline void Host::create(const std::string& file, const std::string& text, QObject* context,
+                         Answer<bool> answer) {
+    if (stamp(file).ok()) {
+        answerLater<bool>(context, std::move(answer), false);
+        return;
+    }
+    write(file, text, context, [answer = std::move(answer)](Result<Unit> written) {
+        if (written) answer(true);
+        else answer(written.error());
+    });
+}
 
 }  // namespace cubrik

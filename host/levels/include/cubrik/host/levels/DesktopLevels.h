@@ -17,6 +17,8 @@ public:
     Result<std::vector<LevelEntry>> listLevels() override;
     Result<std::string> readLevel(const std::string& file) override;
     Status writeLevel(const std::string& file, const std::string& text) override;
+    Result<bool> createLevel(const std::string& file, const std::string& text) override;
+    Result<FileStamp> stampLevel(const std::string& file) override;
     Result<std::string> freeName(const std::string& name) override;
     Status renameLevel(const std::string& from, const std::string& to) override;
     Result<std::string> duplicateLevel(const std::string& file) override;

@@ -14,11 +14,13 @@
 
 #include "cubrik/Result.h"
 #include "cubrik/app/LevelEntry.h"
+#include "cubrik/app/LevelFiles.h"
 #include "cubrik/host/levels/SafeWrite.h"
 
 namespace cubrik::host::levels {
 
-inline constexpr qint64 READ_LIMIT = 8'000'000;  // bytes of the largest file listed or read
+// Bytes of the largest file listed or read: the largest document the editor writes.
+inline constexpr qint64 READ_LIMIT = LEVEL_FILE_LIMIT;
 inline const QString FOLDER_NAME = QStringLiteral("Cubrik");
 
 class LevelsFolder {
