@@ -12,19 +12,23 @@ namespace {
 // One run, shared by the actions' Done functions and the timer; whichever ends it first wins.
 struct Wait {
     QPointer<BeforeClose> owner;
-    std::function<void()> then;
+    std::function<void(bool)> then;
     int remaining = 0;
     bool over = false;
+    bool ok = true;
 
     // `then` runs in a later turn of the event loop, so that it may close the window even
     // when every action finished inside run().
-    void end() {
+    void end(bool allOk) {
         if (over) return;
         over = true;
-        if (owner) QMetaObject::invokeMethod(owner, std::move(then), Qt::QueuedConnection);
+        if (owner)
+            QMetaObject::invokeMethod(owner, [then = std::move(then), allOk] { then(allOk); },
+                                      Qt::QueuedConnection);
     }
-    void finishOne() {
-        if (--remaining == 0) end();
+    void finishOne(bool wentWell) {
+        ok = ok && wentWell;
+        if (--remaining == 0) end(ok);
     }
 };
 
@@ -40,7 +44,7 @@ Unsubscribe BeforeClose::add(Action action) {
     };
 }
 
-void BeforeClose::run(int waitMs, std::function<void()> then) {
+void BeforeClose::run(int waitMs, std::function<void(bool ok)> then) {
     auto wait = std::make_shared<Wait>();
     wait->owner = this;
     wait->then = std::move(then);
@@ -51,21 +55,21 @@ void BeforeClose::run(int waitMs, std::function<void()> then) {
     for (auto& [id, action] : actions_) started.push_back(action);
     for (auto& action : started) {
         auto finished = std::make_shared<bool>(false);
-        HostWindow::Done done = [wait, finished] {
+        HostWindow::Done done = [wait, finished](bool ok) {
             if (*finished) return;
             *finished = true;
-            wait->finishOne();
+            wait->finishOne(ok);
         };
         try {
             action(done);
         } catch (...) {
-            done();  // a failed action is as good as a finished one here
+            done(false);
         }
     }
     if (wait->remaining > 1) {
-        QTimer::singleShot(waitMs, this, [wait] { wait->end(); });
+        QTimer::singleShot(waitMs, this, [wait] { wait->end(false); });
     }
-    wait->finishOne();
+    wait->finishOne(true);
 }
 
 }  // namespace cubrik

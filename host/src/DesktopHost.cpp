@@ -189,8 +189,11 @@ void DesktopHost::install(QObject* context, Answer<Unit> answer) {
     // The level is saved before the installer ends the program.
     window_.beforeClose().run(
         window_.closeWait(),
-        [self = QPointer<DesktopHost>(this), guard = QPointer<QObject>(context), answer = std::move(answer)] {
+        [self = QPointer<DesktopHost>(this), guard = QPointer<QObject>(context),
+         answer = std::move(answer)](bool saved) {
             if (!self || !guard) return;
+            // An update ends the program: never while the level isn't safely saved.
+            if (!saved) return answer(Status(Error{LEVEL_NOT_SAVED}));
             answer(self->updates_ ? self->updates_->installUpdate() : Status(Error{NO_UPDATE_READY}));
         });
 }

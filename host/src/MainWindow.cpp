@@ -88,11 +88,15 @@ void MainWindow::drag() { drag_->start(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (closed_) return;
-    if (!closing_ && beforeClose_.count() > 0) {
+    if (!closing_ && !askedOnce_ && beforeClose_.count() > 0) {
         event->ignore();
         closing_ = true;
-        beforeClose_.run(closeWaitMs_, [this] {
-            if (!closed_) close();
+        askedOnce_ = true;
+        beforeClose_.run(closeWaitMs_, [this](bool ok) {
+            closing_ = false;
+            // A save that failed or still runs keeps the window (and its level) open; the
+            // editor says why, and asking again closes.
+            if (ok && !closed_) close();
         });
         return;
     }

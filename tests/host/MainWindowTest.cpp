@@ -84,21 +84,22 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    void waitsForAHangingActionAtMostTheCloseWait() {
-        auto w = makeWindow();
-        w->setCloseWait(300);
-        w->beforeClose().add([](HostWindow::Done) {});
-        QSignalSpy closed(w.get(), &MainWindow::closed);
-        w->showMain();
-        QElapsedTimer clock;
-        clock.start();
-        QVERIFY(!w->close());
-        QVERIFY(w->closing());
-        QTest::qWait(150);
-        QVERIFY(w->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 3000);
-        QVERIFY(clock.elapsed() >= 300);
-        QCOMPARE(closed.count(), 1);
+    void aHangingOrFailedActionKeepsTheWindowOpenUntilAskedAgain() {
+        for (bool hangs : {true, false}) {
+            auto w = makeWindow();
+            w->setCloseWait(300);
+            if (hangs) w->beforeClose().add([](HostWindow::Done) {});
+            else w->beforeClose().add([](HostWindow::Done done) { done(false); });
+            QSignalSpy closed(w.get(), &MainWindow::closed);
+            w->showMain();
+            QVERIFY(!w->close());
+            QTRY_VERIFY_WITH_TIMEOUT(!w->closing(), 3000);
+            QTest::qWait(50);
+            QVERIFY(w->isVisible());
+            QCOMPARE(closed.count(), 0);
+            QVERIFY(w->close());  // asked again: closes at once
+            QCOMPARE(closed.count(), 1);
+        }
     }
 
     void closesAsSoonAsTheActionsHaveFinished() {
@@ -109,7 +110,7 @@ private slots:
         QVERIFY(!w->close());
         QTest::qWait(50);
         QVERIFY(w->isVisible());
-        finish();
+        finish(true);
         QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 1000);  // long before the 4000 ms
     }
 

@@ -3,6 +3,12 @@
 #include "ToolLayer.h"
 
 #include "cubrik/app/window/EditorShell.h"
+#include "cubrik/app/window/LevelsDialog.h"
+#include "cubrik/app/window/SaveAsDialog.h"
+#include "cubrik/doc/GeometryCache.h"
+#include "cubrik/saving/LevelSession.h"
+#include "cubrik/saving/QtClock.h"
+#include "cubrik/saving/SettingsStore.h"
 #include "cubrik/doc/Ids.h"
 #include "cubrik/fly/PackLoader.h"
 #include "cubrik/tools/Insert.h"
@@ -39,7 +45,45 @@ struct EditorRoot::Parts {
     QPointer<view::EditView> view;
     std::unique_ptr<ToolLayer> tools;
     IdSource ids = randomIds();
+    std::unique_ptr<QtClock> clock;
+    QSettingsStore settings;
+    std::unique_ptr<PreviewSource> pictures;
+    std::unique_ptr<LevelSession> session;
+    SnapshotsRef shownSnapshots;            // the list the rail shows
+    std::optional<std::string> shownCurrent;
 };
+
+namespace {
+
+// Pictures of the level from the edit view, as data URLs of JPEGs.
+class ViewPictures : public PreviewSource {
+public:
+    explicit ViewPictures(QPointer<view::EditView> view) : view_(std::move(view)) {}
+    void picture(int width, int height, std::function<void(std::optional<std::string>)> done) override {
+        if (!view_ || view_->failed()) return done(std::nullopt);
+        view_->snapshot(
+            [done = std::move(done)](QString url) {
+                if (url.isEmpty()) done(std::nullopt);
+                else done(url.toStdString());
+            },
+            QSize(width, height));
+    }
+
+private:
+    QPointer<view::EditView> view_;
+};
+
+QImage pictureOf(const std::optional<std::string>& url) {
+    if (!url) return {};
+    auto comma = url->find(',');
+    if (comma == std::string::npos) return {};
+    QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(url->substr(comma + 1)));
+    QImage image;
+    image.loadFromData(bytes);
+    return image;
+}
+
+}  // namespace
 
 EditorRoot::EditorRoot(Host& host, QObject* parent)
     : QObject(parent), host_(host), editor_(std::make_shared<Editor>(emptyLevel())),
@@ -51,9 +95,11 @@ EditorRoot::EditorRoot(Host& host, QObject* parent)
     wireFly();
     wireView();
     wireCommands();
+    wireSaving();
     editor_->listen([this](std::uint32_t changed) {
         if (changed & CHANGED_STATE) parts_->builds->runner().setState(editor_->present());
         showInView(changed);
+        if ((changed & CHANGED_STATE) && parts_->session) showSnapshots(false);
     });
 }
 
@@ -303,13 +349,162 @@ void EditorRoot::leaveFly() {
     if (parts_->view) parts_->view->setFocus();
 }
 
+void EditorRoot::wireSaving() {
+    parts_->clock = std::make_unique<QtClock>(this);
+    parts_->pictures = std::make_unique<ViewPictures>(parts_->view);
+    BuildRunner& runner = parts_->builds->runner();
+    ViewHooks viewHooks;
+    viewHooks.camera = [this]() -> std::optional<Json> {
+        if (!parts_->view || parts_->view->failed()) return std::nullopt;
+        Json camera = Json::parse(parts_->view->cameraText().toStdString(), nullptr, false);
+        if (camera.is_discarded()) return std::nullopt;
+        return camera;
+    };
+    viewHooks.cameraWaiting = [] { return false; };
+    viewHooks.show = [this](const std::optional<Json>& camera) {
+        if (!parts_->view) return;
+        if (!camera || !parts_->view->setCameraText(QString::fromStdString(camera->dump())))
+            parts_->view->frame();
+    };
+    SessionParts sessionParts{
+        host_,
+        *parts_->clock,
+        parts_->settings,
+        *parts_->pictures,
+        [&runner]() {
+            BuildForSave f;
+            const BuildResultRef& built = runner.built();
+            if (!built) return f;
+            f.b = built->b;
+            f.failed = built->error.has_value();
+            f.segments = built->segs->size();
+            f.geometry = [b = built->b, segs = built->segs]() -> JsonRef {
+                return std::make_shared<const Json>(geometryJson(makeGeometryCache(*b, segs)));
+            };
+            return f;
+        },
+        [&runner](const BlockoutRef& level, const JsonRef& stored) {
+            if (!stored) return false;
+            SegmentsRef segs = checkGeometryCache(*level, *stored);
+            if (!segs) return false;
+            runner.keep(level, segs);
+            return true;
+        },
+        viewHooks,
+        parts_->ids,
+        this};
+    parts_->session = std::make_unique<LevelSession>(*editor_, sessionParts);
+    LevelSession& session = *parts_->session;
+
+    fileCommand = [this](Command c) {
+        LevelSession& session = *parts_->session;
+        switch (c) {
+        case Command::Save: session.save(); break;
+        case Command::NewLevel: session.newLevel([this](Status) { showSnapshots(true); }); break;
+        case Command::SaveAs: {
+            SaveAsDialog dialog(QString::fromStdString(editor_->present()->name), shell_);
+            if (dialog.exec() == QDialog::Accepted)
+                session.saveAs(dialog.name().toStdString(), [this](Status) { showSnapshots(true); });
+            break;
+        }
+        case Command::Open: openLevels(); break;
+        default: break;
+        }
+    };
+    shell_->hooks().showInFolder = [this] {
+        Status shown = host_.show(parts_->session->currentFile());
+        if (!shown) editor_->say(shown.message(), true);
+    };
+    shell_->hooks().takeSnapshot = [this] {
+        parts_->session->takeSnapshot(std::nullopt, [this](Result<std::string> id) {
+            showSnapshots(true);
+            if (id) shell_->rail()->renameSnapshot(QString::fromStdString(*id));
+        });
+    };
+    shell_->hooks().goBack = [this](const std::string& id) {
+        parts_->session->goBack(id, [this](Status) { showSnapshots(true); });
+    };
+    shell_->hooks().renameSnapshot = [this](const std::string& id, const std::string& name) {
+        Status s = parts_->session->renameSnapshot(id, name);
+        if (!s) editor_->say(s.message(), true);
+        showSnapshots(true);
+    };
+    shell_->hooks().deleteSnapshot = [this](const std::string& id) {
+        Status s = parts_->session->deleteSnapshot(id);
+        if (!s) editor_->say(s.message(), true);
+        showSnapshots(true);
+    };
+    // The build's segments are saved with the level.
+    BuildListener listener{.segments = {}, .file = {}, .changed = [this] {
+                               showBuild();
+                               if (parts_->session) parts_->session->buildChanged();
+                           }};
+    runner.setListener(listener);
+
+    // Closing waits for the level to be saved; a save that fails keeps the window open.
+    host_.window().beforeClose([this](HostWindow::Done done) {
+        if (!parts_->session) return done(true);
+        auto over = std::make_shared<bool>(false);
+        QTimer::singleShot(4000, this, [this, over] {
+            if (!*over) editor_->say("Still saving…", true);
+        });
+        parts_->session->flush([done, over](Status saved) {
+            *over = true;
+            done(saved.ok());
+        });
+    });
+    (void)session;
+}
+
+void EditorRoot::openLevels() {
+    // The pending save first, so that the list shows the open level as it is.
+    parts_->session->flush([this](Status saved) {
+        if (!saved) return;
+        auto* dialog = new LevelsDialog(shell_);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        host_.list(dialog, [this, dialog](Result<std::vector<LevelEntry>> levels) {
+            if (levels) dialog->setLevels(*levels, parts_->session->currentFile());
+            else dialog->setFailure(QString::fromStdString(levels.message()));
+        });
+        connect(dialog, &QDialog::accepted, this, [this, dialog] {
+            if (dialog->newLevelAsked())
+                parts_->session->newLevel([this](Status) { showSnapshots(true); });
+            else if (auto file = dialog->chosen())
+                parts_->session->open(*file, [this](Status) { showSnapshots(true); });
+        });
+        dialog->open();
+    });
+}
+
+void EditorRoot::showSnapshots(bool always) {
+    LevelSession& session = *parts_->session;
+    std::optional<std::string> current = session.currentSnapshot();
+    if (!always && session.snapshots() == parts_->shownSnapshots && current == parts_->shownCurrent) return;
+    parts_->shownSnapshots = session.snapshots();
+    parts_->shownCurrent = current;
+    std::vector<RailSnapshot> rows;
+    if (session.snapshots()) {
+        for (const Snapshot& s : *session.snapshots()) {
+            RailSnapshot row;
+            row.id = QString::fromStdString(s.id);
+            row.name = QString::fromStdString(s.name);
+            row.time = static_cast<qint64>(s.at / 1000);
+            row.picture = pictureOf(s.preview);
+            row.boxes = s.level ? static_cast<int>(s.level->rooms.size()) : 0;
+            row.current = current && *current == s.id;
+            rows.push_back(std::move(row));
+        }
+    }
+    shell_->setSnapshots(rows);
+}
+
 void EditorRoot::start() {
     // Hidden widgets aren't painted: two turns of the event loop stand for the two frames the
     // window waits before it shows.
     QTimer::singleShot(0, shell_, [this] {
         QTimer::singleShot(0, shell_, [this] {
             host_.window().showMain();
-            editor_->setReady();
+            parts_->session->startUp([this] { showSnapshots(true); });
         });
     });
 }

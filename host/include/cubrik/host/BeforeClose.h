@@ -25,9 +25,10 @@ public:
     int count() const { return int(actions_.size()); }
 
     // Starts every action at once and calls `then` once, in a later turn of the event loop,
-    // when all have finished or `waitMs` have passed, whichever is first. Actions that throw
-    // count as finished. `then` is not called when this object is destroyed first.
-    void run(int waitMs, std::function<void()> then);
+    // when all have finished or `waitMs` have passed, whichever is first: with true when every
+    // action finished well in time, false when one failed (or threw) or the time ran out.
+    // `then` is not called when this object is destroyed first.
+    void run(int waitMs, std::function<void(bool ok)> then);
 
 private:
     std::map<int, Action> actions_;

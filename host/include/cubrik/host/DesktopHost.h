@@ -19,6 +19,7 @@ inline constexpr auto NO_LEVELS = "Levels aren't available in this build.";
 inline constexpr auto NO_TEXTURES = "Texture packs aren't available in this build.";
 inline constexpr auto NO_UPDATES = "This build doesn't update itself.";
 inline constexpr auto NO_UPDATE_READY = "There's no update ready";
+inline constexpr auto LEVEL_NOT_SAVED = "The level isn't saved yet, so the update waits.";
 
 class DesktopHost : public QObject, public Host, public HostWindow, public HostUpdates {
     Q_OBJECT

@@ -23,9 +23,10 @@ namespace cubrik {
 
 class HostWindow {
 public:
-    // Tells a before-close action that it has finished (or failed; both count the same).
-    // Call it on the GUI thread; later calls do nothing.
-    using Done = std::function<void()>;
+    // Tells a before-close action that it has finished: ok false when it failed, which keeps
+    // the window open (a second request closes it anyway). Call it on the GUI thread; later
+    // calls do nothing.
+    using Done = std::function<void(bool ok)>;
     using BeforeCloseAction = std::function<void(Done)>;
 
     virtual ~HostWindow() = default;
@@ -35,8 +36,9 @@ public:
     virtual void minimize() = 0;
     // Maximizes the window, or restores it when it is maximized.
     virtual void toggleMaximize() = 0;
-    // Asks the window to close: the before-close actions run first (at most 4000 ms); a
-    // second request while they run closes at once.
+    // Asks the window to close: the before-close actions run first (at most 4000 ms) and the
+    // window closes when all of them succeeded in that time, else it stays open; a second
+    // request closes at once.
     virtual void close() = 0;
     virtual bool isMaximized() const = 0;
     // Calls `listener` after every change of the window's size or maximized state.

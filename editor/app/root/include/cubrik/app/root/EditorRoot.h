@@ -43,6 +43,9 @@ private:
     void sendBlockout();
     void wireCommands();
     void runCommand(Command c);
+    void wireSaving();
+    void showSnapshots(bool always);
+    void openLevels();
 
 public:
     // The level file commands (Save, Save as, Open, New level), given by saving.
