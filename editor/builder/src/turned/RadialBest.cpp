@@ -63,8 +63,8 @@ Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
 
 struct Cache {
     std::mutex lock;
-    // A fill, or nullptr for a cage that had none.
-    std::map<Key, std::shared_ptr<const Segments>> entries;
+    // A fill and whether it is sound, or nullptr for a cage that had none.
+    std::map<Key, std::shared_ptr<const RadialBest>> entries;
 };
 
 Cache& cache() {
@@ -251,14 +251,13 @@ private:
 };
 
 // Copies of a cached fill for this request's room and solid.
-RadialBest handOut(const Segments& cached, const RoomRef& room, const RoomRef& solid) {
-    RadialBest out{cached, true};
+RadialBest handOut(const RadialBest& cached, const RoomRef& room, const RoomRef& solid) {
+    RadialBest out = cached;
     for (SegmentBox& s : out.segs) {
         s.room = room;
         s.around = solid;
         if (s.inner) s.inner->solid = solid;
     }
-    out.sound = unsound(out.segs) == 0;
     return out;
 }
 
@@ -279,7 +278,11 @@ std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, cons
         }
     }
     auto best = Search(cage, room, cuts, solid, openings, relax).run();
-    auto stored = best ? std::make_shared<const Segments>(*best) : nullptr;
+    std::shared_ptr<const RadialBest> stored;
+    if (best) {
+        const bool sound = unsound(*best) == 0;
+        stored = std::make_shared<const RadialBest>(RadialBest{std::move(*best), sound});
+    }
     {
         std::lock_guard hold(c.lock);
         if (c.entries.size() >= CACHE_LIMIT) c.entries.clear();
