@@ -142,6 +142,22 @@ TEST(RadialWedges, EdgeMiddleCornerIsTakenHalfAUnitIn) {
     EXPECT_FALSE(fill->exact(f.c));
 }
 
+// A corner that starts on a face of the box stays on it, short of the face's edges; one that
+// starts anywhere else may go anywhere.
+TEST(RadialWedges, KeepAtHoldsCornersToTheFacesTheyStartOn) {
+    RoomRef solid = diamond();
+    auto fill = radialWedges(MARGIN_CAGE, solid, evenCuts(MARGIN_CAGE, 2, {}), solid);
+    ASSERT_TRUE(fill);
+    Frame f = frameOf(*solid);
+    const V3 onTop = f.at({0.5, 1, 0.5});
+    const V3 kept = fill->keepAt(onTop, onTop + V3{30, 7, 0});
+    V3 u = f.local(kept);
+    EXPECT_NEAR(u.y, 10, 1e-4);
+    EXPECT_NEAR(std::max(std::abs(u.x), std::abs(u.z)), 10 - 2, 1e-4);  // min(2, h / 4) in
+    const V3 free{30, 30, 30}, moved{31, 32, 33};
+    EXPECT_EQ(fill->keepAt(free, moved), moved);
+}
+
 // Two cage corners see all three faces of one box corner: only the closer goes there, the
 // other to an edge.
 TEST(RadialWedges, OneCageCornerPerBoxCorner) {
