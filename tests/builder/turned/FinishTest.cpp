@@ -143,6 +143,38 @@ TEST(TrueEdges, NothingWhenTheSegmentsComeOutUnsound) {
     EXPECT_FALSE(trueEdges(segs, fill, turnInsideOut));
 }
 
+// Corners stepping along an edge, each just past the last, each needing LEAST more than the one
+// before: past SINK deep, trueEdges gives up before relaxing anything.
+TEST(TrueEdges, NothingWhenACornerWouldGoDeeperThanSink) {
+    for (int steps : {5, 16}) {
+        SCOPED_TRACE(steps);
+        Segments segs;
+        double x = 0;
+        for (int i = 0; i < steps; ++i) {
+            const double next = i == 0 ? 1 : x + 0.01;
+            SegmentBox s;
+            std::array<V3, 8> pts;
+            for (int c = 0; c < 8; ++c) pts[c] = V3{10.0 + 3 * c + i, 20.0 + c * c, 5.0 * c + 1};
+            pts[7] = {x, 0, 0};
+            pts[6] = {next, 0, 0};
+            pts[2] = {100, 0, 0};
+            s.pts = pts;
+            segs.push_back(s);
+            x = next;
+        }
+        RadialFill fill;
+        fill.exact = [](V3 p) -> std::optional<V3> {
+            if (p.y == 0 && p.z == 0 && p.x < 50) return p + V3{0, 1e-3, 0};
+            return std::nullopt;
+        };
+        fill.keepAt = [](V3, V3 p) { return p; };
+        int relaxed = 0;
+        auto count = [&](std::span<SegmentBox>, const PointKeys&, const CornerRule&) { ++relaxed; };
+        EXPECT_FALSE(trueEdges(segs, fill, count));  // these made-up segments aren't sound
+        EXPECT_EQ(relaxed, steps == 5 ? 1 : 0);
+    }
+}
+
 // An edge that would leave a segment unsound whatever share of the way out its corner goes:
 // the corner steps back until it is where it was, and the fill stays sound.
 TEST(Straighten, StepsBackWhereTheEdgeWouldBreakASegment) {
