@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 #include "../RoomMaker.h"
 #include "cubrik/builder/Cage.h"
@@ -67,6 +68,44 @@ TEST(TextureAround, WholeTilesOnWholeFaces) {
     EXPECT_EQ(sides, 6);
 }
 
+RadialFill diamondFill() {
+    RoomRef solid = solidAt(40, 20, 40, 20, {0, 45, 0});
+    const Span cage{{20, 5, 20}, {80, 55, 80}};
+    auto fill = radialWedges(cage, solid, evenCuts(cage, 2, {}), solid);
+    EXPECT_TRUE(fill);
+    return fill ? *fill : RadialFill{};
+}
+
+// Faces meet along at least five of the box's edges (all a mapping tree over six faces can
+// join): where sides on two faces share an edge, their tiles line up across it.
+TEST(TextureAround, TilesMeetAcrossTheBoxsEdges) {
+    RadialFill fill = diamondFill();
+    RoomRef solid = fill.segs[0].around;
+    Segments segs = fill.segs;
+    ASSERT_TRUE(trueEdges(segs, fill, {}));  // edge corners on the edges, or LEAST in
+    textureAround(segs, *solid);
+    std::set<std::pair<int, int>> seamless;
+    for (const SegmentBox& a : segs)
+        for (const SegmentBox& b : segs) {
+            if (!a.inner || !b.inner || *a.inner->look >= *b.inner->look) continue;
+            std::vector<std::array<double, 2>> offsets;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    if ((*a.pts)[SIDE_CORNERS[a.inner->side][i]] ==
+                        (*b.pts)[SIDE_CORNERS[b.inner->side][j]])
+                        offsets.push_back({a.inner->uv[i][0] - b.inner->uv[j][0],
+                                           a.inner->uv[i][1] - b.inner->uv[j][1]});
+            if (offsets.size() < 2) continue;
+            bool whole = true;
+            for (auto o : offsets)
+                for (int k = 0; k < 2; ++k)
+                    whole = whole && std::abs(o[k] - offsets[0][k]) < 0.01 &&
+                            std::abs(o[k] - std::round(o[k])) < 0.01;
+            if (whole) seamless.insert({*a.inner->look, *b.inner->look});
+        }
+    EXPECT_GE(seamless.size(), 5u);
+}
+
 SegmentBox againstTop(const RoomRef& solid, std::array<V3, 4> side) {
     SegmentBox s;
     std::array<V3, 8> pts;
@@ -94,14 +133,6 @@ TEST(TextureAround, FoldOntoAWallMakesTheTopPlain) {
     textureAround(segs, *solid);
     EXPECT_TRUE(segs[0].inner->plain);
     EXPECT_TRUE(segs[1].inner->plain);
-}
-
-RadialFill diamondFill() {
-    RoomRef solid = solidAt(40, 20, 40, 20, {0, 45, 0});
-    const Span cage{{20, 5, 20}, {80, 55, 80}};
-    auto fill = radialWedges(cage, solid, evenCuts(cage, 2, {}), solid);
-    EXPECT_TRUE(fill);
-    return fill ? *fill : RadialFill{};
 }
 
 bool sound(const Segments& segs) {
