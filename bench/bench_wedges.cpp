@@ -8,6 +8,7 @@
 #include "cubrik/builder/Cage.h"
 #include "cubrik/builder/CageCuts.h"
 #include "cubrik/builder/turned/Clearances.h"
+#include "cubrik/builder/turned/RadialBest.h"
 #include "cubrik/builder/turned/RadialWedges.h"
 #include "cubrik/builder/turned/RingWedges.h"
 
@@ -88,6 +89,21 @@ void BM_RadialWedgesThroughTheFloor(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(radialWedges(cage, r, cuts, r, opt));
 }
 BENCHMARK(BM_RadialWedgesThroughTheFloor)->Unit(benchmark::kMicrosecond);
+
+// The choice of radial fill for a cage through the floor, without relaxing (which is measured
+// on its own): the search, finishing and texturing, cold and from the cache.
+void BM_RadialBestUnrelaxed(benchmark::State& state) {
+    RoomRef r = solid(40, -5, 40, {0, 45, 0});
+    const Span cage{{14, 0, 14}, {86, 36, 86}};
+    const AxisCuts cuts = evenCuts(cage, 3, {});
+    const bool warm = state.range(0);
+    if (warm) radialBest(cage, r, cuts, r, {}, {});
+    for (auto _ : state) {
+        if (!warm) forgetRadialFills();
+        benchmark::DoNotOptimize(radialBest(cage, r, cuts, r, {}, {}));
+    }
+}
+BENCHMARK(BM_RadialBestUnrelaxed)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cubrik

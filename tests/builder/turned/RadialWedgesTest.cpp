@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "../Printers.h"
@@ -140,6 +141,22 @@ TEST(RadialWedges, EdgeMiddleCornerIsTakenHalfAUnitIn) {
     }
     EXPECT_EQ(middles, 12);  // one on each edge of the box
     EXPECT_FALSE(fill->exact(f.c));
+}
+
+// A corner that starts on a face of the box stays on it, short of the face's edges; one that
+// starts anywhere else may go anywhere.
+TEST(RadialWedges, KeepAtHoldsCornersToTheFacesTheyStartOn) {
+    RoomRef solid = diamond();
+    auto fill = radialWedges(MARGIN_CAGE, solid, evenCuts(MARGIN_CAGE, 2, {}), solid);
+    ASSERT_TRUE(fill);
+    Frame f = frameOf(*solid);
+    const V3 onTop = f.at({0.5, 1, 0.5});
+    const V3 kept = fill->keepAt(onTop, onTop + V3{30, 7, 0});
+    V3 u = f.local(kept);
+    EXPECT_NEAR(u.y, 10, 1e-4);
+    EXPECT_NEAR(std::max(std::abs(u.x), std::abs(u.z)), 10 - 2, 1e-4);  // min(2, h / 4) in
+    const V3 free{30, 30, 30}, moved{31, 32, 33};
+    EXPECT_EQ(fill->keepAt(free, moved), moved);
 }
 
 // Two cage corners see all three faces of one box corner: only the closer goes there, the
@@ -295,6 +312,65 @@ TEST(RadialWedges, ShapedSolidsComeInOntoTheirSurface) {
             }
         }
     }
+}
+
+// Random turns, shapes, cages cut back through walls and choices: a fill either isn't given or
+// has rings x pieces segments whose corners are finite, inside the cage, and no deeper into the
+// solid than an edge or rim corner is taken in.
+TEST(RadialWedges, RandomCagesGiveWellFormedFills) {
+    std::mt19937 rng(2026);
+    std::uniform_real_distribution<double> angle(-60, 60);
+    std::uniform_int_distribution<int> size(8, 40), shift(-6, 6), per(2, 4), coin(0, 1);
+    std::uniform_int_distribution<int> shapePick(0, 3), ringsPick(1, 3);
+    const std::array<Shape, 4> shapes = {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Cone};
+    int filled = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        Room r = test::solidAt(shapes[shapePick(rng)], size(rng), size(rng), size(rng),
+                               {angle(rng), angle(rng), angle(rng)});
+        RoomRef solid = std::make_shared<const Room>(r);
+        Span cage = reachOf(r);
+        for (int k = 0; k < 3; ++k) {
+            cage.lo[k] += std::max(0, shift(rng)) - 4;
+            cage.hi[k] += 4 - std::max(0, shift(rng));
+        }
+        RadialOptions opt;
+        opt.rings = ringsPick(rng);
+        opt.pair = {1 + coin(rng), 1 + coin(rng)};
+        opt.whole = coin(rng), opt.flat = coin(rng), opt.outlined = coin(rng);
+        if (coin(rng)) opt.open = [](V3 p) { return p.x < 0; };
+        const AxisCuts cuts = evenCuts(cage, per(rng), {});
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        auto fill = radialWedges(cage, solid, cuts, solid, opt);
+        if (!fill) continue;
+        ++filled;
+        std::size_t pieces = 0;
+        WallStart ws = wallStart(cage, r);
+        for (int k = 0; k < 3; ++k)
+            for (int way : {-1, 1}) {
+                bool wall = std::any_of(ws.walls.begin(), ws.walls.end(),
+                                        [&](const Wall& w) { return w.axis == k && w.dir == way; });
+                if (!wall)
+                    pieces += (cuts[(k + 1) % 3].size() - 1) * (cuts[(k + 2) % 3].size() - 1);
+            }
+        ASSERT_EQ(fill->segs.size(), pieces * opt.rings);
+        ShapeDepth depth = shapeDepth(r);
+        for (const SegmentBox& s : fill->segs)
+            for (V3 p : *s.pts) {
+                for (int k = 0; k < 3; ++k) {
+                    ASSERT_TRUE(std::isfinite(p[k]));
+                    EXPECT_GE(p[k], cage.lo[k]);
+                    EXPECT_LE(p[k], cage.hi[k]);
+                }
+                if (!shaped(r)) {
+                    EXPECT_LE(inFromSurface(r, p), SINK + 1e-4);
+                } else if (auto rim = fill->exact(p)) {
+                    EXPECT_LE(length(p - *rim), SINK + 1e-4);  // taken in from a rim
+                } else {
+                    EXPECT_GE(depth(p), 1 - 1e-3) << testing::PrintToString(p);
+                }
+            }
+    }
+    EXPECT_GT(filled, 30);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// Choosing the best radial fill of a tight cage: every set of choices tried in a fixed order,
+// each relaxed and finished, the best kept (sound first, then flat, then keeping the solid's
+// corners, then straight), and cached by solid and cage.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "cubrik/builder/CageCuts.h"
+#include "cubrik/builder/SegmentBox.h"
+#include "cubrik/builder/Span.h"
+#include "cubrik/builder/turned/TrueEdges.h"
+
+namespace cubrik {
+
+// Where a cage face meets other segments: the face on axis k at place `at`, and the rectangle
+// shared (lo and hi; their k coordinates are `at`).
+struct Opening {
+    int axis = 0;
+    double at = 0;
+    V3 lo, hi;
+    friend bool operator==(const Opening&, const Opening&) = default;
+};
+
+struct RadialBest {
+    Segments segs;
+    bool sound = false;  // every segment is sound
+};
+
+// The best radial fill of the cage (with the room its segments belong to) around the solid,
+// relaxing each try with relax; nothing when no choice gives a fill. Cached: a second request
+// for the same solid, cage, cuts and openings gives copies of the cached segments, with this
+// request's room and solid, and does no fill work.
+std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
+                                     const RoomRef& solid, const std::vector<Opening>& openings,
+                                     const Relaxer& relax);
+
+// How many cages' fills are cached, and a way to forget them all (for measuring).
+std::size_t radialFillsCached();
+void forgetRadialFills();
+
+}  // namespace cubrik

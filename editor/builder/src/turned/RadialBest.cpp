@@ -1,0 +1,305 @@
+#include "cubrik/builder/turned/RadialBest.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "cubrik/builder/Corners.h"
+#include "cubrik/builder/Frame.h"
+#include "cubrik/builder/WallStart.h"
+#include "cubrik/builder/turned/Margins.h"
+#include "cubrik/builder/turned/RadialWedges.h"
+#include "cubrik/builder/turned/SoundCell.h"
+#include "cubrik/builder/turned/TextureAround.h"
+
+namespace cubrik {
+namespace {
+
+// The cache is emptied, not trimmed, when it is full.
+constexpr std::size_t CACHE_LIMIT = 100;
+// A solid's corner is kept when a segment corner lies this near it.
+constexpr double KEPT = 0.05;
+// A side lies on one face of the box when its corners are all this near the face's plane.
+constexpr double ON_ONE_FACE = 0.6;
+// A fill this straight, sound, fold-free and keeping every corner ends the search.
+constexpr double STRAIGHT_ENOUGH = 0.1;
+// More unsound segments than this after two rings: a third won't help.
+constexpr int CLOSE = 3;
+
+constexpr std::array<std::array<int, 2>, 4> PAIRS = {{{1, 2}, {2, 1}, {2, 2}, {1, 1}}};
+
+// The exact bits of everything a fill depends on.
+using Key = std::vector<std::uint64_t>;
+
+void add(Key& k, double v) { k.push_back(std::bit_cast<std::uint64_t>(v + 0.0)); }
+void add(Key& k, V3 p) { add(k, p.x), add(k, p.y), add(k, p.z); }
+
+Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
+          const std::vector<Opening>& openings) {
+    Key k;
+    for (int v : {r.x, r.y, r.z, r.w, r.h, r.d, static_cast<int>(r.shape), r.axis})
+        k.push_back(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+    k.push_back(r.rot ? 1 : 0);
+    if (r.rot)
+        for (double a : *r.rot) add(k, a);
+    k.push_back(r.sideCount ? 1 : 0);
+    if (r.sideCount) add(k, *r.sideCount);
+    add(k, cage.lo), add(k, cage.hi);
+    for (const auto& axis : cuts) {
+        k.push_back(axis.size());
+        for (double c : axis) add(k, c);
+    }
+    k.push_back(openings.size());
+    for (const Opening& o : openings) {
+        k.push_back(static_cast<std::uint64_t>(o.axis));
+        add(k, o.at), add(k, o.lo), add(k, o.hi);
+    }
+    return k;
+}
+
+struct Cache {
+    std::mutex lock;
+    // A fill and whether it is sound, or nullptr for a cage that had none.
+    std::map<Key, std::shared_ptr<const RadialBest>> entries;
+};
+
+Cache& cache() {
+    static Cache c;
+    return c;
+}
+
+int unsound(const Segments& segs) {
+    int bad = 0;
+    for (const SegmentBox& s : segs) bad += !s.pts || !soundCell(*s.pts);
+    return bad;
+}
+
+struct Measures {
+    double bad = std::numeric_limits<double>::infinity();
+    double folds = bad, lost = bad, dent = bad;
+    bool betterThan(const Measures& o) const {
+        if (bad != o.bad) return bad < o.bad;
+        if (folds != o.folds) return folds < o.folds;
+        if (lost != o.lost) return lost < o.lost;
+        return dent < o.dent;
+    }
+};
+
+class Search {
+public:
+    Search(const Span& cage, const RoomRef& room, const AxisCuts& cuts, const RoomRef& solid,
+           const std::vector<Opening>& openings, const Relaxer& relax)
+        : cage_(cage),
+          room_(room),
+          cuts_(cuts),
+          solid_(solid),
+          openings_(openings),
+          relax_(relax),
+          frame_(frameOf(*solid)) {
+        throughWall_ = !shaped(*solid) && !wallStart(cage, *solid).walls.empty();
+    }
+
+    std::optional<Segments> run() {
+        for (bool flat : {true, false}) {
+            if (!flat && settled()) break;
+            bool stop = false;
+            for (bool whole : {true, false}) {
+                if (!whole && !throughWall_) break;
+                if (!whole && settled()) {
+                    stop = true;
+                    break;
+                }
+                for (const auto& pair : PAIRS) {
+                    tryPair(flat, whole, pair);
+                    if (best_.bad == 0 && best_.folds == 0 && best_.lost == 0 &&
+                        best_.dent <= STRAIGHT_ENOUGH)
+                        break;
+                }
+            }
+            if (stop) break;
+        }
+        return bestSegs_;
+    }
+
+private:
+    // The best so far is sound and fold-free: no try with whole or flat false is made.
+    bool settled() const { return best_.bad == 0 && best_.folds == 0; }
+
+    bool open(V3 p) const {
+        for (const Opening& o : openings_) {
+            if (p[o.axis] != o.at) continue;
+            bool inside = true;
+            for (int k = 0; k < 3; ++k)
+                if (k != o.axis && (p[k] < o.lo[k] || p[k] > o.hi[k])) inside = false;
+            if (inside) return true;
+        }
+        return false;
+    }
+
+    struct Attempt {
+        RadialFill fill;
+        int bad = 0;
+    };
+
+    std::optional<Attempt> attempt(bool flat, bool whole, std::array<int, 2> pair, int rings,
+                                   bool outlined) const {
+        RadialOptions opt;
+        opt.rings = rings;
+        opt.open = [this](V3 p) { return open(p); };
+        opt.pair = pair;
+        opt.whole = whole;
+        opt.flat = flat;
+        opt.outlined = outlined;
+        auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
+        if (!fill) return std::nullopt;
+        if (relax_) {
+            const auto& keep = fill->keep;
+            relax_(fill->segs, fill->pinned,
+                   [&keep](const PointKey& k, V3 p) { return keep(k, p); });
+        }
+        const int bad = unsound(fill->segs);
+        return Attempt{std::move(*fill), bad};
+    }
+
+    void tryPair(bool flat, bool whole, std::array<int, 2> pair) {
+        for (int rings : {2, 3}) {
+            auto first = attempt(flat, whole, pair, rings, true);
+            if (!first) return;
+            const int firstBad = first->bad;
+            if (throughWall_ && first->bad > 0) {
+                auto second = attempt(flat, whole, pair, rings, false);
+                if (second && second->bad < first->bad) first = std::move(second);
+            }
+            finish(*first);
+            if (firstBad > CLOSE || firstBad == 0) return;
+        }
+    }
+
+    void finish(Attempt& a) {
+        Segments& segs = a.fill.segs;
+        double dent = SINK;
+        if (a.bad == 0) {
+            const Segments saved = segs;
+            if (auto depth = trueEdges(segs, a.fill, relax_)) {
+                dent = *depth;
+            } else {
+                segs = saved;
+                straighten(segs, a.fill.exact);
+            }
+        }
+        textureAround(segs, *solid_);
+        Measures m{double(a.bad), double(folds(segs)), double(lost(segs)), dent};
+        if (m.betterThan(best_)) {
+            best_ = m;
+            bestSegs_ = segs;
+        }
+    }
+
+    int lost(const Segments& segs) const {
+        if (!throughWall_) return 0;
+        int count = 0;
+        for (V3 corner : frame_.corners()) {
+            bool inCage = true;
+            for (int k = 0; k < 3; ++k)
+                inCage =
+                    inCage && corner[k] >= cage_.lo[k] - 1e-6 && corner[k] <= cage_.hi[k] + 1e-6;
+            if (!inCage) continue;
+            bool kept = false;
+            for (const SegmentBox& s : segs)
+                for (V3 p : *s.pts) kept = kept || length(p - corner) <= KEPT;
+            count += !kept;
+        }
+        return count;
+    }
+
+    int folds(const Segments& segs) const {
+        if (shaped(*solid_)) return 0;
+        int count = 0;
+        for (const SegmentBox& s : segs) {
+            if (!s.inner) continue;
+            std::array<V3, 4> u;
+            for (int i = 0; i < 4; ++i)
+                u[i] = frame_.local((*s.pts)[SIDE_CORNERS[s.inner->side][i]]);
+            bool onOne = false;
+            for (int k = 0; k < 3 && !onOne; ++k) {
+                const double h = length(frame_.axes[k]);
+                for (double plane : {-h, h}) {
+                    bool all = true;
+                    for (const V3& p : u) all = all && std::fabs(p[k] - plane) <= ON_ONE_FACE;
+                    onOne = onOne || all;
+                }
+            }
+            count += !onOne;
+        }
+        return count;
+    }
+
+    Span cage_;
+    RoomRef room_;
+    const AxisCuts& cuts_;
+    RoomRef solid_;
+    const std::vector<Opening>& openings_;
+    const Relaxer& relax_;
+    Frame frame_;
+    bool throughWall_ = false;
+    Measures best_;
+    std::optional<Segments> bestSegs_;
+};
+
+// Copies of a cached fill for this request's room and solid.
+RadialBest handOut(const RadialBest& cached, const RoomRef& room, const RoomRef& solid) {
+    RadialBest out = cached;
+    for (SegmentBox& s : out.segs) {
+        s.room = room;
+        s.around = solid;
+        if (s.inner) s.inner->solid = solid;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
+                                     const RoomRef& solid, const std::vector<Opening>& openings,
+                                     const Relaxer& relax) {
+    if (!solid || !real(*solid)) return std::nullopt;
+    const Key key = keyOf(cage, cuts, *solid, openings);
+    Cache& c = cache();
+    {
+        std::lock_guard hold(c.lock);
+        auto found = c.entries.find(key);
+        if (found != c.entries.end()) {
+            if (!found->second) return std::nullopt;
+            return handOut(*found->second, room, solid);
+        }
+    }
+    auto best = Search(cage, room, cuts, solid, openings, relax).run();
+    std::shared_ptr<const RadialBest> stored;
+    if (best) {
+        const bool sound = unsound(*best) == 0;
+        stored = std::make_shared<const RadialBest>(RadialBest{std::move(*best), sound});
+    }
+    {
+        std::lock_guard hold(c.lock);
+        if (c.entries.size() >= CACHE_LIMIT) c.entries.clear();
+        c.entries[key] = stored;
+    }
+    if (!stored) return std::nullopt;
+    return handOut(*stored, room, solid);
+}
+
+std::size_t radialFillsCached() {
+    std::lock_guard hold(cache().lock);
+    return cache().entries.size();
+}
+
+void forgetRadialFills() {
+    std::lock_guard hold(cache().lock);
+    cache().entries.clear();
+}
+
+}  // namespace cubrik
