@@ -87,7 +87,7 @@ BENCHMARK(BM_RelaxBentFill)->Unit(benchmark::kMillisecond);
 // A goal no fill reaches, and a fill large enough that every round of the budget is spent
 // before every segment is stuck.
 void BM_RelaxFullBudget(benchmark::State& state) {
-    const Segments fill = bentFill(9, 3, 8, 3, 8);
+    const Segments fill = bentFill(9, 3, 12, 3, 12);
     Relaxed r;
     for (auto _ : state) {
         Segments segs = fill;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace cubrik {
@@ -74,6 +75,64 @@ TEST(Convexity, CornersThatAreNotNumbersAreNotConvex) {
     std::array<V3, 8> p = box({0, 0, 0}, {20, 20, 20});
     p[2].y = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(convexity(p), -std::numeric_limits<double>::infinity());
+}
+
+// The measure as defined, every term taken, for comparison with the one written for speed.
+double reference(const std::array<V3, 8>& p) {
+    const double inf = std::numeric_limits<double>::infinity();
+    V3 m;
+    for (const V3& c : p) m = m + c / 8.0;
+    double result = inf;
+    for (int s = 0; s < 6; ++s) {
+        double best = -inf;
+        for (int split = 0; split < 2; ++split) {
+            double worse = inf;
+            for (int t = 0; t < 2; ++t) {
+                const auto& tri = SPLITS[split][t];
+                const V3 a = p[SIDE_CORNERS[s][tri[0]]], b = p[SIDE_CORNERS[s][tri[1]]],
+                         c = p[SIDE_CORNERS[s][tri[2]]];
+                const V3 n = cross(b - a, c - a);
+                const double longest = std::max({length(b - a), length(c - a), length(c - b)});
+                result = std::min(result, longest == 0 ? -inf : length(n) / longest - 0.02);
+                double value;
+                if (length(n) < 1e-9) {
+                    value = -inf;
+                } else {
+                    const auto d = [&](V3 q) { return dot(n, q - a) / length(n) * INWARD[s][split][t]; };
+                    if (d(m) <= 0) {
+                        value = d(m) - 1;
+                    } else {
+                        value = inf;
+                        for (int k : OFF_SIDE[s]) value = std::min(value, d(p[k]));
+                    }
+                }
+                worse = std::min(worse, value);
+            }
+            best = std::max(best, worse);
+        }
+        result = std::min(result, best);
+    }
+    return result;
+}
+
+TEST(Convexity, AgreesWithEveryTermTaken) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> nudge(-9, 9);
+    for (int i = 0; i < 2000; ++i) {
+        std::array<V3, 8> p = box({0, 0, 0}, {20, 20, 20});
+        // Some corners a little off, some far enough to bend sides in or turn them over.
+        for (V3& c : p)
+            if (rng() % 3 == 0) c = c + V3{nudge(rng), nudge(rng), nudge(rng)};
+        const double want = reference(p);
+        SCOPED_TRACE(i);
+        ASSERT_NEAR(convexity(p), want, 1e-9 * (1 + std::abs(want)));
+        const double bar = want + (i % 2 ? 0.5 : -0.5);
+        const double above = convexityAbove(p, bar);
+        if (want > bar)
+            ASSERT_NEAR(above, want, 1e-9 * (1 + std::abs(want)));
+        else
+            ASSERT_LE(above, bar + 1e-9);
+    }
 }
 
 TEST(TurnOfCorners, UnitBoxIsMinusSixAndMirroredTurnsTheSign) {

@@ -17,6 +17,8 @@ struct Problem {
     std::string text;
     bool note = false;                // only worth knowing: shown after the problems
     std::optional<std::string> room;  // the id of the one box it is about
+
+    friend bool operator==(const Problem&, const Problem&) = default;
 };
 
 // The most corners and wall records the original games load.
