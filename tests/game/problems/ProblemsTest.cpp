@@ -318,7 +318,7 @@ TEST(Problems, TurnedSolidNotBuiltAround) {
 
 // Needs the real clearances: a 20-unit cube turned (0, 45, 0) tries 15, 10, 20, ... 100, and
 // 10 is the least.
-TEST(Problems, DISABLED_TurnedSolidNotBuiltAroundNamesItsLeastClearance) {
+TEST(Problems, TurnedSolidNotBuiltAroundNamesItsLeastClearance) {
     const Unbuilt u;
     EXPECT_EQ(lines(problems(*u.b, u.segs)),
               std::vector<std::string>{
