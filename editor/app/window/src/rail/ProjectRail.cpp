@@ -40,7 +40,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
     return label;
 }
 
-QString markGlyph(ProblemMark mark) { return mark == ProblemMark::Alert ? "⚠" : "👁"; }
+QString markGlyph(ProblemMark mark) { return mark == ProblemMark::Alert ? "⚠" : "○"; }
 
 // Draws a room's row: the name, then a problem mark and badges at the right.
 class RoomDelegate : public QStyledItemDelegate {
@@ -221,6 +221,7 @@ ProjectRail::ProjectRail(QWidget* parent)
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* snapshotsBox = new QWidget(scroll);
     snapshotsBox->setObjectName("snapshotsBox");
     snapshotsList_ = new QVBoxLayout(snapshotsBox);
