@@ -69,6 +69,18 @@ Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     auto failed = [&](int error) {
         return Error{"Couldn't write " + path + ": " + std::strerror(error)};
     };
+    // A device or a pipe (/dev/stdout, a FIFO) can't be replaced, only written.
+    const auto kind = fs::status(target, ec).type();
+    if (!ec && kind != fs::file_type::regular && kind != fs::file_type::not_found &&
+        kind != fs::file_type::directory) {
+        errno = 0;
+        File stream(std::fopen(target.string().c_str(), "wb"), std::fclose);
+        if (!stream) return failed(errno);
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size() ||
+            std::fflush(stream.get()) != 0)
+            return failed(errno);
+        return success();
+    }
     const fs::path temporary =
         target.parent_path() / ("." + target.filename().string() + ".part");
     errno = 0;

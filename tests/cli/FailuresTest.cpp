@@ -163,6 +163,16 @@ TEST_F(Failures, ExportReplacesThroughALinkAndKeepsPermissions) {
     EXPECT_FALSE(fs::exists(at(".kept.rdl.part")));
 }
 
+// What can't be replaced is written as it stands: the level's bytes go down a device or pipe.
+TEST_F(Failures, ExportWritesToADeviceAsItIs) {
+    Outcome r = run({"export", ONE_BOX, "--rdl", "/dev/null"});
+    EXPECT_EQ(r.code, EXIT_DONE) << r.err;
+    EXPECT_EQ(r.out, "/dev/null\n");
+    r = run({"export", ONE_BOX, "--rdl", "/dev/full"});
+    EXPECT_EQ(r.code, EXIT_FAILED);
+    EXPECT_EQ(r.err, "Couldn't write /dev/full: No space left on device\n");
+}
+
 // A stream buffer whose every write fails, as standard output does on a full disk.
 class FullBuffer : public std::streambuf {
 protected:

@@ -34,6 +34,16 @@ TEST(Mission, BaseNames) {
         {"Castle Rock Caverns", "castlero"},
         {"ABCDEFGH", "abcdefgh"},
         {"0123456789", "01234567"},
+        // Names Windows keeps for devices get a digit; names near them don't.
+        {"Con", "con1"},
+        {"N.U.L.", "nul1"},
+        {"Aux", "aux1"},
+        {"PRN", "prn1"},
+        {"Com 1", "com11"},
+        {"LPT9", "lpt91"},
+        {"Console", "console"},
+        {"com10", "com10"},
+        {"com0", "com0"},
     };
     for (const auto& [name, want] : cases) {
         SCOPED_TRACE(name);

@@ -22,6 +22,13 @@ std::span<const std::uint8_t> bytesOf(std::string_view s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
+// Names Windows keeps for devices: "con.rdl" can't be made or opened there.
+bool isDeviceName(std::string_view base) {
+    if (base == "con" || base == "prn" || base == "aux" || base == "nul") return true;
+    return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
 }  // namespace
 
 std::string exportBaseName(std::string_view levelName) {
@@ -31,6 +38,7 @@ std::string exportBaseName(std::string_view levelName) {
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) base += c;
         if (base.size() == BASE_NAME_CHARS) break;
     }
+    if (isDeviceName(base)) base += '1';
     return base.empty() ? "level" : base;
 }
 

@@ -77,6 +77,15 @@ bool isForbidden(char32_t c) {
            c == '"' || c == '<' || c == '>' || c == '|';
 }
 
+bool isDeviceName(const QString& file) {
+    // Windows reads the name up to its first full stop, less spaces at its end, as the device.
+    QString head = trimmedEnd(file.section(u'.', 0, 0)).toUpper();
+    static const QString SUPERSCRIPTS = QString::fromUtf8("123456789\u00B9\u00B2\u00B3");
+    if (head == u"CON" || head == u"PRN" || head == u"AUX" || head == u"NUL") return true;
+    return head.size() == 4 && (head.startsWith(u"COM") || head.startsWith(u"LPT")) &&
+           SUPERSCRIPTS.contains(head.back());
+}
+
 Error badName(const QString& file) {
     return Error{QStringLiteral("\"%1\" isn't a name a level file can have.").arg(file).toStdString()};
 }
@@ -87,7 +96,8 @@ Status checkLevelName(const QString& file) {
     forEachChar(file, [&](char32_t c, bool lone) { clean = clean && !lone && !isForbidden(c); });
     const bool ok = clean && n >= 1 && n <= NAME_LIMIT &&
                     file.endsWith(EXTENSION, Qt::CaseInsensitive) && n > EXTENSION.size() &&
-                    !file.startsWith(u'.') && !file.contains(QStringLiteral(".."));
+                    !file.startsWith(u'.') && !file.contains(QStringLiteral("..")) &&
+                    !isDeviceName(file);
     if (!ok) return badName(file);
     return success();
 }

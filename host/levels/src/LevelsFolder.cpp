@@ -106,15 +106,30 @@ Result<QByteArray> LevelsFolder::read(const QString& file) const {
 Status LevelsFolder::write(const QString& file, QByteArrayView text) const {
     auto path = levelPath(file);
     if (!path) return path.error();
-    const auto temporary = path->parent_path() / toPath(temporaryName(file));
-    Status done = replaceFile(*path, temporary, text, beforeReplace_);
+    // A level file that is a link is saved as the file it links to, which stays where it is;
+    // the link stays a link.
+    std::filesystem::path target = *path;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(target, ec)) {
+        auto resolved = std::filesystem::weakly_canonical(target, ec);
+        if (ec) return failed("save", file, errorText(ec));
+        target = std::move(resolved);
+    }
+    const QString temporaryFile = temporaryName(toText(target.filename()));
+    const auto temporary = target.parent_path() / toPath(temporaryFile);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(temporary, ec)))
+        return failed("save", file,
+                      QStringLiteral("a folder called %1 is in the way; move it or delete it")
+                          .arg(temporaryFile));
+    Status done = replaceFile(target, temporary, text, beforeReplace_);
     if (!done) return failed("save", file, QString::fromStdString(done.message()));
     return success();
 }
 
 Result<QString> LevelsFolder::freeNameIn(const std::filesystem::path& folder, const QString& name) const {
     const QString base = cleanLevelName(name);
-    for (qint64 k = 1;; ++k) {
+    // A base that names a device on Windows ("Con") starts at "Con 2", which doesn't.
+    for (qint64 k = isDeviceName(base) ? 2 : 1;; ++k) {
         const QString candidate =
             k == 1 ? base + EXTENSION : QStringLiteral("%1 %2%3").arg(base).arg(k).arg(EXTENSION);
         auto path = checked(folder, candidate);

@@ -1,6 +1,7 @@
 #include "cubrik/host/levels/SafeWrite.h"
 
 #include <QFile>
+#include <optional>
 
 #include "Files.h"
 
@@ -35,12 +36,18 @@ void syncFolder([[maybe_unused]] const std::filesystem::path& folder) {
 #endif
 }
 
-Status writeDurably(const std::filesystem::path& temporary, QByteArrayView bytes) {
+Status writeDurably(const std::filesystem::path& temporary, QByteArrayView bytes,
+                    std::optional<std::filesystem::perms> permissions) {
     // A temporary left by a failed write is replaced; never written through if it is a link.
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
     QFile file(toText(temporary));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return failure(file.errorString());
+    // Set before any byte is written, so that the text is never open to more readers.
+    std::error_code ec;
+    if (permissions)
+        std::filesystem::permissions(temporary, *permissions, std::filesystem::perm_options::replace, ec);
+    if (ec) return failure(errorText(ec));
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
         return failure(file.errorString());
     if (!syncToDisk(file.handle())) return failure(lastErrorText());
@@ -53,7 +60,13 @@ Status writeDurably(const std::filesystem::path& temporary, QByteArrayView bytes
 
 Status replaceFile(const std::filesystem::path& target, const std::filesystem::path& temporary,
                    QByteArrayView bytes, const BeforeReplace& beforeReplace) {
-    if (Status written = writeDurably(temporary, bytes); !written) return written;
+    // The file replaced keeps who may read and write it (a private 0600 file stays private).
+    std::optional<std::filesystem::perms> kept;
+    std::error_code missing;
+    if (const auto before = std::filesystem::status(target, missing);
+        !missing && std::filesystem::is_regular_file(before))
+        kept = before.permissions();
+    if (Status written = writeDurably(temporary, bytes, kept); !written) return written;
     if (beforeReplace && !beforeReplace()) return Error{"The write was stopped before the rename."};
     std::error_code ec;
     std::filesystem::rename(temporary, target, ec);

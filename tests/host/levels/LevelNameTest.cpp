@@ -12,6 +12,9 @@ TEST(LevelName, AcceptsLevelFileNames) {
         "Mine.cubrik", "LEVEL.CUBRIK", "a.cubrik", "Hall 2.cubrik", "Level 1.5.cubrik",
         QString::fromUtf8("Höhle ünd Tür.cubrik"), QString(113, u'a') + ".cubrik",
         EMOJI.repeated(113) + ".cubrik",  // 120 characters in 233 UTF-16 units
+        // Near the names Windows keeps for devices, but not them.
+        "Console.cubrik", "com10.cubrik", "COM0.cubrik", "a con.cubrik", "Con 2.cubrik",
+        "nul-ish.cubrik",
     };
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());
@@ -29,6 +32,10 @@ TEST(LevelName, RefusesWithTheNameMessage) {
         QString("a") + QChar(0x85) + "b.cubrik", QString("a") + QChar(0x9F) + "b.cubrik",
         QString("a") + QChar(0xD800) + "b.cubrik",  // half a surrogate pair
         "Mine.cubrik ",
+        // Names Windows keeps for devices, in any case, with any extension.
+        "CON.cubrik", "con.cubrik", "Prn.cubrik", "aux.cubrik", "NUL.backup.cubrik",
+        "com1.cubrik", "COM9.cubrik", "lpt1.cubrik", "LPT9.Cubrik", "con .cubrik",
+        QString::fromUtf8("COM\u00B9.cubrik"),
     };
     for (const QString& name : names) {
         SCOPED_TRACE(name.toStdString());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -174,6 +175,45 @@ TEST_F(LevelsFolderTest, WriteFailuresNameTheFile) {
     EXPECT_FALSE(fs::exists(home.levels() / ".Mine.cubrik.saving"));
 }
 
+// A level file that is a link to a file elsewhere is saved there: the link stays, and the
+// file it links to takes the text (it used to be replaced by a plain file, the linked one
+// keeping its old text). Its permissions are kept.
+TEST_F(LevelsFolderTest, WriteSavesThroughALinkAndKeepsPermissions) {
+    const fs::path elsewhere = home.documents() / "elsewhere";
+    fs::create_directories(elsewhere);
+    {
+        std::ofstream(elsewhere / "Real.cubrik") << "old";
+    }
+    fs::permissions(elsewhere / "Real.cubrik", fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_directories(home.levels());
+    fs::create_symlink(elsewhere / "Real.cubrik", home.levels() / "Mine.cubrik");
+
+    ASSERT_TRUE(levels.write("Mine.cubrik", "new").ok());
+    EXPECT_TRUE(fs::is_symlink(home.levels() / "Mine.cubrik"));
+    EXPECT_EQ(contentOf(elsewhere / "Real.cubrik"), "new");
+    EXPECT_EQ(fs::status(elsewhere / "Real.cubrik").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(elsewhere / ".Real.cubrik.saving"));
+    EXPECT_EQ(*levels.read("Mine.cubrik"), "new");
+
+    // A plain file keeps its permissions too.
+    home.put("Plain.cubrik", "old");
+    fs::permissions(home.levels() / "Plain.cubrik", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(levels.write("Plain.cubrik", "new").ok());
+    EXPECT_EQ(fs::status(home.levels() / "Plain.cubrik").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(LevelsFolderTest, AFolderInTheTemporarysWayIsNamed) {
+    home.put("Mine.cubrik", "old");
+    fs::create_directories(home.levels() / ".Mine.cubrik.saving" / "inside");
+    const Status s = levels.write("Mine.cubrik", "new");
+    EXPECT_EQ(s.message(), "Couldn't save Mine.cubrik: a folder called .Mine.cubrik.saving is in "
+                           "the way; move it or delete it");
+    EXPECT_EQ(contentOf(home.levels() / "Mine.cubrik"), "old");
+    EXPECT_TRUE(fs::exists(home.levels() / ".Mine.cubrik.saving" / "inside"));
+}
+
 TEST_F(LevelsFolderTest, WriteMakesAFolderRemovedMeanwhile) {
     ASSERT_TRUE(levels.write("Mine.cubrik", "one").ok());
     fs::remove_all(home.documents());
@@ -198,6 +238,8 @@ TEST_F(LevelsFolderTest, FreeNameCountsUpPastTakenNames) {
         {QString(55, u'a') + "     " + QString(10, u'b'), QString(55, u'a') + ".cubrik"},
         {"Hall..", "Hall.cubrik"},
         {"a...b.", "a.b.cubrik"},
+        {"Con", "Con 2.cubrik"},  // "Con.cubrik" names a device on Windows
+        {"lpt1", "lpt1 2.cubrik"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

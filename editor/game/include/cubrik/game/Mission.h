@@ -18,7 +18,8 @@ inline constexpr std::size_t MISSION_TITLE_BYTES = 25;
 inline constexpr std::size_t HOG_NAME_BYTES = 13;  // the name and at least one zero
 
 // The files' name: the level's name in lower case, only a to z and 0 to 9 kept, "level" when
-// nothing is left, at most 8 characters. The game's file names fit it.
+// nothing is left, at most 8 characters. The game's file names fit it. A name Windows keeps
+// for a device (con, prn, aux, nul, com1 to com9, lpt1 to lpt9) gets a 1 after it.
 std::string exportBaseName(std::string_view levelName);
 
 // The title the game's mission list shows: no line breaks or semicolons, trimmed, at most 25

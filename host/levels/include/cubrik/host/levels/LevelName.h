@@ -22,6 +22,11 @@ bool isControl(char32_t c);
 // Characters no file name may hold on any system we run on.
 bool isForbidden(char32_t c);
 
+// Whether Windows keeps the name for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
+// LPT9, in any case, whatever follows a full stop). Refused on every system, so that level
+// files move between systems.
+bool isDeviceName(const QString& file);
+
 // The name message for a refused file name.
 Error badName(const QString& file);
 // Whether the editor may use this file name; the error is badName(file).

@@ -12,9 +12,10 @@ namespace cubrik::host::levels {
 // returning false stops the write there, as a crash or a power cut would (tests).
 using BeforeReplace = std::function<bool()>;
 
-// Writes `bytes` to `temporary`, makes sure they reached the disk, then renames it over
-// `target` in one step. Errors carry the system's text alone. A failed rename removes the
-// temporary file; a failed write of the temporary may leave it behind.
+// Writes `bytes` to `temporary` (with the permissions `target` has, when it exists), makes
+// sure they reached the disk, then renames it over `target` in one step. Errors carry the
+// system's text alone. A failed rename removes the temporary file; a failed write of the
+// temporary may leave it behind.
 Status replaceFile(const std::filesystem::path& target, const std::filesystem::path& temporary,
                    QByteArrayView bytes, const BeforeReplace& beforeReplace = {});
 
