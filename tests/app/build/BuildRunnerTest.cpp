@@ -102,11 +102,11 @@ private:
         if (verb == "segments" || verb == "old" || verb == "late") {
             // The worker's copy of the room, as it comes over the pipe.
             auto copy = std::make_shared<const Room>(*r.b->rooms[0]);
-            reply.segs = std::make_shared<const Segments>(Segments{segmentOf(copy)});
+            reply.segs = std::make_shared<Segments>(Segments{segmentOf(copy)});
             reply.issues = {BuildProblem{"A note.", true, copy->id}};
         } else {
             reply.part = ReplyPart::File;
-            reply.segs = std::make_shared<const Segments>();
+            reply.segs = std::make_shared<Segments>();
             if (verb == "file") reply.bytes = std::make_shared<const Bytes>(Bytes{1, 2, 3});
             else if (verb == "file-error") reply.error = "Add a box first.";
             else if (verb == "first-error") reply.error = "The builder failed: boom.";
@@ -234,7 +234,7 @@ TEST(BuildRunner, RelinksReturnedRoomsToTheTargetsOwn) {
     changed.w = 40;
     BuildReply reply;
     reply.id = request.id;
-    reply.segs = std::make_shared<const Segments>(
+    reply.segs = std::make_shared<Segments>(
         Segments{Script::segmentOf(std::make_shared<const Room>(changed))});
     t.workers.current().events.ready();
     t.workers.current().events.reply(reply);

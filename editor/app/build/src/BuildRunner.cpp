@@ -137,10 +137,9 @@ void BuildRunner::onReady(std::uint64_t generation) {
 void BuildRunner::onReply(std::uint64_t generation, BuildReply reply) {
     if (generation != generation_ || working_ <= 0 || reply.id != working_ || !target_) return;
     if (reply.part == ReplyPart::Segments) {
-        auto segs = std::make_shared<Segments>(*reply.segs);
-        relink(*segs, *target_);
-        built_ = std::make_shared<const BuildResult>(
-            BuildResult{target_, std::move(segs), std::move(reply.issues), nullptr, std::nullopt});
+        relink(*reply.segs, *target_);
+        built_ = std::make_shared<const BuildResult>(BuildResult{
+            target_, std::move(reply.segs), std::move(reply.issues), nullptr, std::nullopt});
         emitSegments();
         notify();
         return;

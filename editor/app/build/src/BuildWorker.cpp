@@ -62,9 +62,6 @@ private:
 // Serves one request: the segments reply (unless the first part fails), then the file reply.
 bool serve(int outFd, const BuildSteps& steps, BuildRequest request) {
     Bytes out;
-    BuildReply last;
-    last.id = request.id;
-    last.part = ReplyPart::File;
     if (request.kept) {
         auto kept = std::make_shared<Segments>(*request.kept);
         relink(*kept, *request.b);
@@ -72,23 +69,16 @@ bool serve(int outFd, const BuildSteps& steps, BuildRequest request) {
     }
     auto first = workSegments(steps, request.b, request.kept);
     if (!first) {
-        last.error = first.message();
-        appendReply(out, last);
+        appendFileReply(out, request.id, nullptr, first.message());
         return send(outFd, out);
     }
-    BuildReply reply;
-    reply.id = request.id;
-    reply.part = ReplyPart::Segments;
-    reply.segs = first->segs;
-    reply.issues = std::move(first->issues);
-    appendReply(out, reply);
+    appendSegmentsReply(out, request.id, *first->segs, first->issues);
     if (!send(outFd, out)) return false;
     auto bytes = workFile(steps, request.b, *first->segs);
     if (bytes)
-        last.bytes = std::make_shared<const Bytes>(std::move(bytes.value()));
+        appendFileReply(out, request.id, &bytes.value(), std::nullopt);
     else
-        last.error = bytes.message();
-    appendReply(out, last);
+        appendFileReply(out, request.id, nullptr, bytes.message());
     return send(outFd, out);
 }
 
