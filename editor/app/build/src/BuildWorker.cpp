@@ -87,6 +87,9 @@ bool serve(int outFd, const BuildSteps& steps, BuildRequest request) {
 void prepareWorkerProcess(std::size_t memoryBytes) {
 #ifdef __linux__
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer reserves terabytes of address space up front: no limit there.)
     rlimit limit{memoryBytes, memoryBytes};
     setrlimit(RLIMIT_AS, &limit);
 #else
