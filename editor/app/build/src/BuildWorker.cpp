@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -103,6 +104,12 @@ void prepareWorkerProcess(std::size_t memoryBytes) {
 }
 
 int runBuildWorker(int inFd, int outFd, const BuildSteps& steps) {
+#ifdef F_SETPIPE_SZ
+    // A big level's replies are megabytes: a wider pipe passes them with fewer turns between
+    // the two processes. (Nothing is lost if the system refuses.)
+    fcntl(outFd, F_SETPIPE_SZ, 1 << 20);
+    fcntl(inFd, F_SETPIPE_SZ, 1 << 20);
+#endif
     Bytes out;
     appendHello(out);
     if (!send(outFd, out)) return 3;
