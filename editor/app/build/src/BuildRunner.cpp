@@ -137,6 +137,7 @@ void BuildRunner::onReady(std::uint64_t generation) {
 void BuildRunner::onReply(std::uint64_t generation, BuildReply reply) {
     if (generation != generation_ || working_ <= 0 || reply.id != working_ || !target_) return;
     if (reply.part == ReplyPart::Segments) {
+        if (!reply.segs) reply.segs = std::make_shared<Segments>();
         relink(*reply.segs, *target_);
         built_ = std::make_shared<const BuildResult>(BuildResult{
             target_, std::move(reply.segs), std::move(reply.issues), nullptr, std::nullopt});
