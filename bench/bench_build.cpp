@@ -47,7 +47,7 @@ SegmentsRef bigSegments(const Blockout& b) {
     auto segs = std::make_shared<Segments>();
     for (int i = 0; i < SEGMENTS; ++i) {
         SegmentBox s;
-        s.room = b.rooms[static_cast<std::size_t>(i) % b.rooms.size()];
+        s.room = b.rooms[static_cast<std::size_t>(i) * b.rooms.size() / SEGMENTS];
         s.lo = V3{i * 1.0, 2, 3.5};
         s.hi = V3{i + 20.0, 22, 23.25};
         if (i % 5 == 0) {
@@ -85,44 +85,45 @@ void BM_MakeCacheText(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeCacheText)->Unit(benchmark::kMillisecond);
 
-// The editor's side of one build's messages: the request out, the replies in and relinked.
-void BM_EditorSideOfABuild(benchmark::State& state) {
+// The editor's thread, per build: the request written out...
+void BM_EditorThreadRequest(benchmark::State& state) {
     BlockoutRef b = bigState();
-    Bytes replies;
-    appendSegmentsReply(replies, 1, *bigSegments(*b), {});
-    const Bytes file(2 << 20, 7);
-    appendFileReply(replies, 1, &file, std::nullopt);
     for (auto _ : state) {
         Bytes request;
         appendRequest(request, {1, b, nullptr});
-        FrameReader frames;
-        frames.feed(replies.data(), replies.size());
-        for (int i = 0; i < 2; ++i) {
-            auto f = frames.next();
-            auto reply = readReply((*f)->kind, (*f)->payload);
-            if (reply->part == ReplyPart::Segments) relink(*reply->segs, *b);
-            benchmark::DoNotOptimize(reply);
-        }
         benchmark::DoNotOptimize(request);
     }
 }
-BENCHMARK(BM_EditorSideOfABuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorThreadRequest)->Unit(benchmark::kMillisecond);
 
-// The segments reply alone, read and relinked: the longest step on the editor's thread.
-void BM_ReadSegmentsReply(benchmark::State& state) {
+// ...and the segments reply, read on a pool thread, linked to the state's rooms.
+void BM_EditorThreadRelink(benchmark::State& state) {
     BlockoutRef b = bigState();
     Bytes bytes;
     appendSegmentsReply(bytes, 1, *bigSegments(*b), {});
     std::span<const std::uint8_t> payload(bytes.data() + FRAME_HEADER_BYTES,
                                           bytes.size() - FRAME_HEADER_BYTES);
     for (auto _ : state) {
+        state.PauseTiming();
         auto reply = readReply(FrameKind::Segments, payload);
+        state.ResumeTiming();
         relink(*reply->segs, *b);
         benchmark::DoNotOptimize(reply);
     }
+}
+BENCHMARK(BM_EditorThreadRelink)->Unit(benchmark::kMillisecond);
+
+// The segments reply read from its bytes, on a pool thread.
+void BM_PoolThreadReadSegmentsReply(benchmark::State& state) {
+    BlockoutRef b = bigState();
+    Bytes bytes;
+    appendSegmentsReply(bytes, 1, *bigSegments(*b), {});
+    std::span<const std::uint8_t> payload(bytes.data() + FRAME_HEADER_BYTES,
+                                          bytes.size() - FRAME_HEADER_BYTES);
+    for (auto _ : state) benchmark::DoNotOptimize(readReply(FrameKind::Segments, payload));
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_ReadSegmentsReply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolThreadReadSegmentsReply)->Unit(benchmark::kMillisecond);
 
 // Writes all of bytes, then reads frames until n have come.
 bool roundTrip(int out, int in, const Bytes& bytes, int n, FrameReader& frames) {
@@ -235,19 +236,3 @@ BENCHMARK(BM_FreshWorker)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cubrik
-namespace cubrik {
-namespace {
-void BM_ReadSegmentsReplyOnly(benchmark::State& state) {
-    BlockoutRef b = bigState();
-    Bytes bytes;
-    appendSegmentsReply(bytes, 1, *bigSegments(*b), {});
-    std::span<const std::uint8_t> payload(bytes.data() + FRAME_HEADER_BYTES,
-                                          bytes.size() - FRAME_HEADER_BYTES);
-    for (auto _ : state) {
-        auto reply = readReply(FrameKind::Segments, payload);
-        benchmark::DoNotOptimize(reply);
-    }
-}
-BENCHMARK(BM_ReadSegmentsReplyOnly)->Unit(benchmark::kMillisecond);
-}
-}
