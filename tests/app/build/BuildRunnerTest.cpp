@@ -209,6 +209,10 @@ const Case CASES[] = {
      "give a; dead; wait 0; give b; wait 0; stop",
      "0 worker 1\n0 send 1 a\n0 kill 1\n0 here a\n0 here b\n"
      "= built b segs 1 issues 0 bytes, idle, in place"},
+    {"FreshWorkerFailingAfterTheWatchdogDoesNotBuildTheStoppedStateHere",
+     "give a; wait 20000; dead; wait 10; give b; wait 0",
+     "0 worker 1\n0 send 1 a\n20000 kill 1\n20000 worker 2\n20000 kill 2\n20010 here b\n"
+     "= built b segs 1 issues 0 bytes, idle, in place"},
     {"NoWorkerAtAllBuildsInPlaceOnTheNextTurn",
      "refuse; give a; wait 0; give a",
      "0 here a\n= built a segs 1 issues 0 bytes, idle, in place"},

@@ -165,10 +165,12 @@ void BuildRunner::onReply(std::uint64_t generation, BuildReply reply) {
 void BuildRunner::onFailed(std::uint64_t generation, const std::string& message) {
     if (generation != generation_) return;
     if (!workerReady_) {
-        // It couldn't start at all: build here from now on, this state included.
+        // It couldn't start at all: build here from now on, the state it was given included. A
+        // fresh worker that fails while idle had none: a state stopped for taking too long must
+        // not be built on the editor's thread.
+        if (working_ > 0) lastSent_.reset();
         endWorker(false);
         inPlace_ = true;
-        lastSent_.reset();
         pump();
         notify();
         return;
