@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,8 +152,8 @@ bool roundTrip(int out, int in, const Bytes& bytes, int n, FrameReader& frames) 
     return true;
 }
 
-// A whole request and its two replies through a worker process whose steps cost nothing: the
-// overhead a build pays for running elsewhere.
+// A whole request and its two replies through a worker process whose steps cost next to
+// nothing (a copy of the file's bytes): the overhead a build pays for running elsewhere.
 void BM_WorkerRoundTrip(benchmark::State& state) {
     BlockoutRef b = bigState();
     int toWorker[2], fromWorker[2];
@@ -161,9 +162,15 @@ void BM_WorkerRoundTrip(benchmark::State& state) {
     if (pid == 0) {
         close(toWorker[1]);
         close(fromWorker[0]);
+        // Worked out once: what is measured is the messages alone.
         BuildSteps steps;
-        steps.segments = [](const BlockoutRef& s) { return bigSegments(*s); };
-        steps.file = [](const BlockoutRef&, const Segments&) -> Result<Bytes> { return Bytes(2 << 20, 7); };
+        SegmentsRef segs;
+        steps.segments = [segs](const BlockoutRef& s) mutable {
+            if (!segs) segs = bigSegments(*s);
+            return segs;
+        };
+        const Bytes file(2 << 20, 7);
+        steps.file = [file](const BlockoutRef&, const Segments&) -> Result<Bytes> { return file; };
         _exit(runBuildWorker(toWorker[0], fromWorker[1], steps));
     }
     close(toWorker[0]);
@@ -182,19 +189,13 @@ void BM_WorkerRoundTrip(benchmark::State& state) {
     }
     close(toWorker[1]);
     close(fromWorker[0]);
-    waitpid(pid, nullptr, 0);
+    rusage worker{};
+    wait4(pid, nullptr, 0, &worker);
+    const double cpu = static_cast<double>(worker.ru_utime.tv_sec + worker.ru_stime.tv_sec) +
+                       1e-6 * static_cast<double>(worker.ru_utime.tv_usec + worker.ru_stime.tv_usec);
+    state.counters["worker_cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WorkerRoundTrip)->Unit(benchmark::kMillisecond);
-
-// The worker's steps alone, in this process, to take away from the round trip.
-void BM_WorkerStepsAlone(benchmark::State& state) {
-    BlockoutRef b = bigState();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bigSegments(*b));
-        benchmark::DoNotOptimize(Bytes(2 << 20, 7));
-    }
-}
-BENCHMARK(BM_WorkerStepsAlone)->Unit(benchmark::kMillisecond);
 
 #ifdef CUBRIK_PROGRAM
 // Stop to a fresh worker ready: the old worker killed, the desktop program started in worker
