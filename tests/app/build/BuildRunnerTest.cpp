@@ -302,9 +302,13 @@ TEST(BuildRunner, TellsTheListenerAndTimesBusy) {
     });
     s.run("wait 40; give a; wait 250");
     EXPECT_EQ(s.runner->busySince(), 40);
+    EXPECT_FALSE(s.runner->presentBytes());
     s.run("segments; file");
     EXPECT_EQ(heard, (std::vector<std::string>{"segments a", "file bytes"}));
     EXPECT_FALSE(s.runner->busySince());
+    EXPECT_EQ(*s.runner->presentBytes(), (Bytes{1, 2, 3}));
+    s.run("give b");
+    EXPECT_FALSE(s.runner->presentBytes());  // the bytes are a's, not the present state's
 }
 
 TEST(BuildRunner, EndKillsTheWorkerAndCancelsTheSettle) {

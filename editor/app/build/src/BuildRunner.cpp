@@ -75,6 +75,10 @@ std::optional<Stopped> BuildRunner::stopped() const {
     return std::nullopt;
 }
 
+BytesRef BuildRunner::presentBytes() const {
+    return built_ && latest_ && built_->b == latest_ ? built_->bytes : nullptr;
+}
+
 BuildProblems BuildRunner::shownProblems() const {
     if (auto s = stopped()) return {BuildProblem{stoppedText(s->why), false, std::nullopt}};
     if (!built_) return {};
