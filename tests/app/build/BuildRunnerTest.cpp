@@ -102,11 +102,11 @@ private:
         if (verb == "segments" || verb == "old" || verb == "late") {
             // The worker's copy of the room, as it comes over the pipe.
             auto copy = std::make_shared<const Room>(*r.b->rooms[0]);
-            reply.segs = std::make_shared<const Segments>(Segments{segmentOf(copy)});
+            reply.segs = std::make_shared<Segments>(Segments{segmentOf(copy)});
             reply.issues = {BuildProblem{"A note.", true, copy->id}};
         } else {
             reply.part = ReplyPart::File;
-            reply.segs = std::make_shared<const Segments>();
+            reply.segs = std::make_shared<Segments>();
             if (verb == "file") reply.bytes = std::make_shared<const Bytes>(Bytes{1, 2, 3});
             else if (verb == "file-error") reply.error = "Add a box first.";
             else if (verb == "first-error") reply.error = "The builder failed: boom.";
@@ -209,6 +209,10 @@ const Case CASES[] = {
      "give a; dead; wait 0; give b; wait 0; stop",
      "0 worker 1\n0 send 1 a\n0 kill 1\n0 here a\n0 here b\n"
      "= built b segs 1 issues 0 bytes, idle, in place"},
+    {"FreshWorkerFailingAfterTheWatchdogDoesNotBuildTheStoppedStateHere",
+     "give a; wait 20000; dead; wait 10; give b; wait 0",
+     "0 worker 1\n0 send 1 a\n20000 kill 1\n20000 worker 2\n20000 kill 2\n20010 here b\n"
+     "= built b segs 1 issues 0 bytes, idle, in place"},
     {"NoWorkerAtAllBuildsInPlaceOnTheNextTurn",
      "refuse; give a; wait 0; give a",
      "0 here a\n= built a segs 1 issues 0 bytes, idle, in place"},
@@ -234,7 +238,7 @@ TEST(BuildRunner, RelinksReturnedRoomsToTheTargetsOwn) {
     changed.w = 40;
     BuildReply reply;
     reply.id = request.id;
-    reply.segs = std::make_shared<const Segments>(
+    reply.segs = std::make_shared<Segments>(
         Segments{Script::segmentOf(std::make_shared<const Room>(changed))});
     t.workers.current().events.ready();
     t.workers.current().events.reply(reply);
@@ -298,9 +302,13 @@ TEST(BuildRunner, TellsTheListenerAndTimesBusy) {
     });
     s.run("wait 40; give a; wait 250");
     EXPECT_EQ(s.runner->busySince(), 40);
+    EXPECT_FALSE(s.runner->presentBytes());
     s.run("segments; file");
     EXPECT_EQ(heard, (std::vector<std::string>{"segments a", "file bytes"}));
     EXPECT_FALSE(s.runner->busySince());
+    EXPECT_EQ(*s.runner->presentBytes(), (Bytes{1, 2, 3}));
+    s.run("give b");
+    EXPECT_FALSE(s.runner->presentBytes());  // the bytes are a's, not the present state's
 }
 
 TEST(BuildRunner, EndKillsTheWorkerAndCancelsTheSettle) {

@@ -129,6 +129,9 @@ TEST_F(ProcessWorkers, BrokenWorkersShowTheFailureAndAFreshOneServesTheNextState
         {"crash", "The level couldn't be worked out: The builder stopped unexpectedly."},
         {"garbage", "The level couldn't be worked out: The builder's message is broken: another version."},
         {"killed", "The level couldn't be worked out: The builder stopped unexpectedly."},
+#ifndef __SANITIZE_ADDRESS__  // the worker has no memory limit there
+        {"hog", "The level couldn't be worked out: It needs more memory than the builder may use."},
+#endif
     };
     int n = 0;
     for (const Case& c : cases) {

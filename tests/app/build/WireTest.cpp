@@ -118,12 +118,12 @@ TEST(Wire, RequestGoesAcrossWhole) {
 
 TEST(Wire, RepliesGoAcrossWhole) {
     BuildRequest request = fullRequest();
-    BuildReply first{9, ReplyPart::Segments, request.kept,
+    BuildReply first{9, ReplyPart::Segments, std::make_shared<Segments>(*request.kept),
                      {{"Box 2 is too small.", false, "t1"}, {"A note.", true, std::nullopt}}, nullptr,
                      std::nullopt};
-    BuildReply last{9, ReplyPart::File, std::make_shared<const Segments>(), {},
+    BuildReply last{9, ReplyPart::File, std::make_shared<Segments>(), {},
                     std::make_shared<const Bytes>(Bytes{0, 1, 255, 0}), std::nullopt};
-    BuildReply failed{10, ReplyPart::File, std::make_shared<const Segments>(), {}, nullptr,
+    BuildReply failed{10, ReplyPart::File, std::make_shared<Segments>(), {}, nullptr,
                       "Add a box first."};
     Bytes bytes;
     appendHello(bytes);
@@ -169,7 +169,8 @@ TEST(Wire, RefusesEveryCutAndEveryExtraByte) {
     EXPECT_FALSE(readRequest(longer));
 
     Bytes reply;
-    BuildReply first{1, ReplyPart::Segments, fullRequest().kept, {{"x", false, "t1"}}, nullptr, {}};
+    BuildReply first{1, ReplyPart::Segments, std::make_shared<Segments>(*fullRequest().kept),
+                     {{"x", false, "t1"}}, nullptr, {}};
     appendReply(reply, first);
     std::span<const std::uint8_t> body(reply.data() + FRAME_HEADER_BYTES,
                                        reply.size() - FRAME_HEADER_BYTES);

@@ -75,6 +75,10 @@ std::optional<Stopped> BuildRunner::stopped() const {
     return std::nullopt;
 }
 
+BytesRef BuildRunner::presentBytes() const {
+    return built_ && latest_ && built_->b == latest_ ? built_->bytes : nullptr;
+}
+
 BuildProblems BuildRunner::shownProblems() const {
     if (auto s = stopped()) return {BuildProblem{stoppedText(s->why), false, std::nullopt}};
     if (!built_) return {};
@@ -137,10 +141,10 @@ void BuildRunner::onReady(std::uint64_t generation) {
 void BuildRunner::onReply(std::uint64_t generation, BuildReply reply) {
     if (generation != generation_ || working_ <= 0 || reply.id != working_ || !target_) return;
     if (reply.part == ReplyPart::Segments) {
-        auto segs = std::make_shared<Segments>(*reply.segs);
-        relink(*segs, *target_);
-        built_ = std::make_shared<const BuildResult>(
-            BuildResult{target_, std::move(segs), std::move(reply.issues), nullptr, std::nullopt});
+        if (!reply.segs) reply.segs = std::make_shared<Segments>();
+        relink(*reply.segs, *target_);
+        built_ = std::make_shared<const BuildResult>(BuildResult{
+            target_, std::move(reply.segs), std::move(reply.issues), nullptr, std::nullopt});
         emitSegments();
         notify();
         return;
@@ -165,10 +169,12 @@ void BuildRunner::onReply(std::uint64_t generation, BuildReply reply) {
 void BuildRunner::onFailed(std::uint64_t generation, const std::string& message) {
     if (generation != generation_) return;
     if (!workerReady_) {
-        // It couldn't start at all: build here from now on, this state included.
+        // It couldn't start at all: build here from now on, the state it was given included. A
+        // fresh worker that fails while idle had none: a state stopped for taking too long must
+        // not be built on the editor's thread.
+        if (working_ > 0) lastSent_.reset();
         endWorker(false);
         inPlace_ = true;
-        lastSent_.reset();
         pump();
         notify();
         return;

@@ -83,13 +83,21 @@ void relink(Segments& segs, const Blockout& target) {
     byId.reserve(target.rooms.size());
     for (const RoomRef& r : target.rooms) byId.emplace(r->id, &r);
     std::unordered_map<const Room*, RoomRef> resolved;  // each copy is looked at once
+    const Room* lastCopy = nullptr;  // a room's segments come one after another
+    RoomRef lastOwn;
     auto link = [&](RoomRef& r) {
         if (!r) return;
+        if (r.get() == lastCopy) {
+            r = lastOwn;
+            return;
+        }
         auto [it, added] = resolved.try_emplace(r.get(), r);
         if (added) {
             auto own = byId.find(r->id);
             if (own != byId.end() && **own->second == *r) it->second = *own->second;
         }
+        lastCopy = r.get();
+        lastOwn = it->second;
         r = it->second;
     };
     for (SegmentBox& s : segs) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -62,9 +63,6 @@ private:
 // Serves one request: the segments reply (unless the first part fails), then the file reply.
 bool serve(int outFd, const BuildSteps& steps, BuildRequest request) {
     Bytes out;
-    BuildReply last;
-    last.id = request.id;
-    last.part = ReplyPart::File;
     if (request.kept) {
         auto kept = std::make_shared<Segments>(*request.kept);
         relink(*kept, *request.b);
@@ -72,23 +70,16 @@ bool serve(int outFd, const BuildSteps& steps, BuildRequest request) {
     }
     auto first = workSegments(steps, request.b, request.kept);
     if (!first) {
-        last.error = first.message();
-        appendReply(out, last);
+        appendFileReply(out, request.id, nullptr, first.message());
         return send(outFd, out);
     }
-    BuildReply reply;
-    reply.id = request.id;
-    reply.part = ReplyPart::Segments;
-    reply.segs = first->segs;
-    reply.issues = std::move(first->issues);
-    appendReply(out, reply);
+    appendSegmentsReply(out, request.id, *first->segs, first->issues);
     if (!send(outFd, out)) return false;
     auto bytes = workFile(steps, request.b, *first->segs);
     if (bytes)
-        last.bytes = std::make_shared<const Bytes>(std::move(bytes.value()));
+        appendFileReply(out, request.id, &bytes.value(), std::nullopt);
     else
-        last.error = bytes.message();
-    appendReply(out, last);
+        appendFileReply(out, request.id, nullptr, bytes.message());
     return send(outFd, out);
 }
 
@@ -97,6 +88,9 @@ bool serve(int outFd, const BuildSteps& steps, BuildRequest request) {
 void prepareWorkerProcess(std::size_t memoryBytes) {
 #ifdef __linux__
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+    // (AddressSanitizer reserves terabytes of address space up front: no limit there.)
     rlimit limit{memoryBytes, memoryBytes};
     setrlimit(RLIMIT_AS, &limit);
 #else
@@ -110,6 +104,12 @@ void prepareWorkerProcess(std::size_t memoryBytes) {
 }
 
 int runBuildWorker(int inFd, int outFd, const BuildSteps& steps) {
+#ifdef F_SETPIPE_SZ
+    // A big level's replies are megabytes: a wider pipe passes them with fewer turns between
+    // the two processes. (Nothing is lost if the system refuses.)
+    fcntl(outFd, F_SETPIPE_SZ, 1 << 20);
+    fcntl(inFd, F_SETPIPE_SZ, 1 << 20);
+#endif
     Bytes out;
     appendHello(out);
     if (!send(outFd, out)) return 3;

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <mutex>
 
 #include "cubrik/build/BuildWorker.h"
 
@@ -46,9 +49,24 @@ std::int64_t QtBuildTimers::now() const { return clock_.elapsed(); }
 
 // ---- Worker processes ----
 
+// Where pool threads leave what they have read: the receiver lives on the editor's thread and
+// is cleared, under the lock, when the worker goes (its pending calls go with it).
+struct ProcessWorker::Mailbox {
+    std::mutex lock;
+    QObject* receiver = nullptr;
+};
+
+// A message as it came: read at once (hello), or being read on a pool thread.
+struct ProcessWorker::Incoming {
+    FrameKind kind;
+    std::optional<Result<BuildReply>> reply;
+    bool read = false;
+};
+
 ProcessWorker::ProcessWorker(const QString& program, const QStringList& arguments,
                              WorkerEvents events)
-    : process_(new QProcess), events_(std::move(events)) {
+    : process_(new QProcess), events_(std::move(events)), mailbox_(std::make_shared<Mailbox>()) {
+    mailbox_->receiver = new QObject;
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // Every slot checks that this worker still lives: queued calls can come after it is gone.
     std::weak_ptr<bool> alive = alive_;
@@ -68,8 +86,8 @@ ProcessWorker::ProcessWorker(const QString& program, const QStringList& argument
         process_, &QProcess::finished, process_,
         [this, alive] {
             if (alive.expired()) return;
-            readOutput();  // what it said last may explain why it ended
-            if (!alive.expired()) fail("The builder stopped unexpectedly.");
+            ended_ = "The builder stopped unexpectedly.";
+            readOutput();  // what it said last comes first
         },
         Qt::QueuedConnection);
     process_->start(program, arguments, QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -77,6 +95,11 @@ ProcessWorker::ProcessWorker(const QString& program, const QStringList& argument
 
 ProcessWorker::~ProcessWorker() {
     alive_.reset();
+    {
+        std::lock_guard hold(mailbox_->lock);
+        delete mailbox_->receiver;
+        mailbox_->receiver = nullptr;
+    }
     QProcess* p = process_;
     QObject::disconnect(p, nullptr, nullptr, nullptr);
     if (p->state() == QProcess::NotRunning) {
@@ -102,24 +125,54 @@ void ProcessWorker::readOutput() {
     const QByteArray data = process_->readAllStandardOutput();
     frames_.feed(reinterpret_cast<const std::uint8_t*>(data.constData()),
                  static_cast<std::size_t>(data.size()));
-    std::weak_ptr<bool> alive = alive_;
     for (;;) {
         auto next = frames_.next();
         if (!next) return fail(next.message());
-        if (!*next) return;
-        Frame& f = **next;
-        if (f.kind == FrameKind::Hello) {
+        if (!*next) break;
+        auto in = std::make_shared<Incoming>();
+        in->kind = (*next)->kind;
+        incoming_.push_back(in);
+        if (in->kind != FrameKind::Segments && in->kind != FrameKind::File) {
+            in->read = true;
+            continue;
+        }
+        auto payload = std::make_shared<Bytes>(std::move((*next)->payload));
+        std::weak_ptr<bool> alive = alive_;
+        QThreadPool::globalInstance()->start([this, alive, in, payload, mailbox = mailbox_] {
+            auto reply = std::make_shared<Result<BuildReply>>(readReply(in->kind, *payload));
+            std::lock_guard hold(mailbox->lock);
+            if (!mailbox->receiver) return;
+            QMetaObject::invokeMethod(
+                mailbox->receiver,
+                [this, alive, in, reply] {
+                    if (alive.expired()) return;
+                    in->reply = std::move(*reply);
+                    in->read = true;
+                    deliver();
+                },
+                Qt::QueuedConnection);
+        });
+    }
+    deliver();
+}
+
+void ProcessWorker::deliver() {
+    std::weak_ptr<bool> alive = alive_;
+    while (!failed_ && !incoming_.empty() && incoming_.front()->read) {
+        std::shared_ptr<Incoming> in = incoming_.front();
+        incoming_.pop_front();
+        if (in->kind == FrameKind::Hello) {
             if (events_.ready) events_.ready();
-        } else if (f.kind == FrameKind::Segments || f.kind == FrameKind::File) {
-            auto reply = readReply(f.kind, f.payload);
-            if (!reply) return fail(reply.message());
-            if (events_.reply) events_.reply(std::move(reply.value()));
+        } else if (in->kind == FrameKind::Segments || in->kind == FrameKind::File) {
+            if (!*in->reply) return fail(in->reply->message());
+            if (events_.reply) events_.reply(std::move(in->reply->value()));
         } else {
             return fail("The builder's message is broken: a request from the builder.");
         }
         // The runner may have ended this worker from inside the event.
         if (alive.expired()) return;
     }
+    if (incoming_.empty() && ended_) fail(*ended_);
 }
 
 void ProcessWorker::fail(std::string message) {

@@ -191,7 +191,7 @@ public:
         return std::make_shared<const Room>(std::move(r));
     }
 
-    SegmentsRef segments() {
+    std::shared_ptr<Segments> segments() {
         std::vector<RoomRef> table(count(ROOM_BYTES));
         for (RoomRef& r : table) r = room();
         auto ref = [&] {
@@ -288,24 +288,34 @@ void appendRequest(Bytes& out, const BuildRequest& request) {
     });
 }
 
-void appendReply(Bytes& out, const BuildReply& reply) {
-    const bool file = reply.part == ReplyPart::File;
-    frame(out, file ? FrameKind::File : FrameKind::Segments, [&](Writer& w) {
-        w.u32(reply.id);
-        if (!file) {
-            w.segments(reply.segs ? *reply.segs : Segments{});
-            w.problems(reply.issues);
-            return;
-        }
-        w.u8(reply.bytes != nullptr);
-        if (reply.bytes) {
-            w.u32(static_cast<std::uint32_t>(reply.bytes->size()));
-            Bytes& raw = out;  // the file's bytes go in as they are
-            raw.insert(raw.end(), reply.bytes->begin(), reply.bytes->end());
-        }
-        w.u8(reply.error.has_value());
-        if (reply.error) w.text(*reply.error);
+void appendSegmentsReply(Bytes& out, std::uint32_t id, const Segments& segs,
+                         const BuildProblems& issues) {
+    frame(out, FrameKind::Segments, [&](Writer& w) {
+        w.u32(id);
+        w.segments(segs);
+        w.problems(issues);
     });
+}
+
+void appendFileReply(Bytes& out, std::uint32_t id, const Bytes* bytes,
+                     const std::optional<std::string>& error) {
+    frame(out, FrameKind::File, [&](Writer& w) {
+        w.u32(id);
+        w.u8(bytes != nullptr);
+        if (bytes) {
+            w.u32(static_cast<std::uint32_t>(bytes->size()));
+            out.insert(out.end(), bytes->begin(), bytes->end());
+        }
+        w.u8(error.has_value());
+        if (error) w.text(*error);
+    });
+}
+
+void appendReply(Bytes& out, const BuildReply& reply) {
+    if (reply.part == ReplyPart::File)
+        appendFileReply(out, reply.id, reply.bytes.get(), reply.error);
+    else
+        appendSegmentsReply(out, reply.id, reply.segs ? *reply.segs : Segments{}, reply.issues);
 }
 
 void FrameReader::feed(const std::uint8_t* data, std::size_t size) {
@@ -372,7 +382,7 @@ Result<BuildReply> readReply(FrameKind kind, std::span<const std::uint8_t> paylo
             reply.issues = r.problems();
         } else if (kind == FrameKind::File) {
             reply.part = ReplyPart::File;
-            reply.segs = std::make_shared<const Segments>();
+            reply.segs = std::make_shared<Segments>();
             if (r.flag()) {
                 auto raw = r.raw(r.u32());
                 reply.bytes = std::make_shared<const Bytes>(raw.begin(), raw.end());

@@ -14,7 +14,8 @@
 //   runner.start();
 //   runner.setState(present);        // after every change, undo and redo
 //   runner.keep(opened, segs);       // segments read from an opened level's geometry cache
-//   runner.built(), runner.busy(), runner.stopped(), runner.shownProblems(), runner.stop()
+//   runner.built(), runner.busy(), runner.stopped(), runner.shownProblems(), runner.stop(),
+//   runner.presentBytes()
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,6 +111,8 @@ public:
     // The problem list shown for the present state: the stop's sentence, else the failure's,
     // else the problems of built().
     BuildProblems shownProblems() const;
+    // The level file of the present state, once built: what Export and Fly use; else null.
+    BytesRef presentBytes() const;
     // Builds run on the editor's thread (for good).
     bool inPlace() const { return inPlace_; }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <unordered_map>
 
 #include "cubrik/build/BuildRunner.h"
@@ -31,7 +32,8 @@ private:
 };
 
 // A worker process: program started with arguments, speaking the build messages on its
-// standard input and output; its error output goes to ours.
+// standard input and output; its error output goes to ours. Replies are read on a pool thread
+// (a big level's segments take milliseconds) and handed on in the order they came.
 class ProcessWorker final : public WorkerHandle {
 public:
     ProcessWorker(const QString& program, const QStringList& arguments, WorkerEvents events);
@@ -41,8 +43,12 @@ public:
     // The process's id, 0 before it has started.
     qint64 processId() const;
 
+    struct Mailbox;
+    struct Incoming;
+
 private:
     void readOutput();
+    void deliver();
     void fail(std::string message);
 
     QProcess* process_;
@@ -50,6 +56,9 @@ private:
     WorkerEvents events_;
     bool failed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // gone with this worker
+    std::shared_ptr<Mailbox> mailbox_;
+    std::deque<std::shared_ptr<Incoming>> incoming_;  // in the order they came
+    std::optional<std::string> ended_;                // the process ended after these
 };
 
 // Starts program with arguments for each worker.

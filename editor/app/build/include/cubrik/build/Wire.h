@@ -35,7 +35,9 @@ enum class ReplyPart { Segments, File };
 struct BuildReply {
     std::uint32_t id = 0;
     ReplyPart part = ReplyPart::Segments;
-    SegmentsRef segs;  // never null; refers to copies of the state's rooms
+    // Never null; refers to copies of the state's rooms. Owned by the reply alone, so that the
+    // editor can link them to its own rooms in place.
+    std::shared_ptr<Segments> segs;
     BuildProblems issues;
     BytesRef bytes;
     std::optional<std::string> error;
@@ -45,6 +47,10 @@ struct BuildReply {
 void appendHello(Bytes& out);
 void appendRequest(Bytes& out, const BuildRequest& request);
 void appendReply(Bytes& out, const BuildReply& reply);
+void appendSegmentsReply(Bytes& out, std::uint32_t id, const Segments& segs,
+                         const BuildProblems& issues);
+void appendFileReply(Bytes& out, std::uint32_t id, const Bytes* bytes,
+                     const std::optional<std::string>& error);
 
 struct Frame {
     FrameKind kind;
