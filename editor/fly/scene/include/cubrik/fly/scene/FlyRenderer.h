@@ -44,7 +44,9 @@ private:
     struct Mesh;
     void upload(Mesh& m, const std::vector<float>& data, int floatsPerVertex, const std::vector<int>& widths);
 
-    std::unique_ptr<QOpenGLShaderProgram> textured_, flat_, sprites_;
+    std::unique_ptr<QOpenGLShaderProgram> textured_, solid_, plain_, flat_, sprites_;
+    int solidVertices_ = 0;
+    int plainVertices_ = 0;
     std::unique_ptr<Mesh> level_, spriteMesh_;
     PackTextures textures_;
 };
