@@ -23,7 +23,9 @@ uniform float uTime;
 out vec2 vUv;
 out float vLight;
 flat out ivec3 vTex;
+out vec3 vWorld;
 void main() {
+    vWorld = aPos;
     vUv = aUv + aSlide * uTime;
     vLight = aLight;
     vTex = ivec3(round(aTex));
@@ -67,6 +69,22 @@ flat in ivec3 vTex;
 out vec4 fragColour;
 void main() {
     fragColour = vec4(vec3(0.62, 0.66, 0.70) * clamp(vLight, 0.0, 1.0), 1.0);
+}
+)";
+
+// Without a pack: each side shaded by the way it faces, its tiles outlined, so that the shape
+// of the level still reads.
+const char* const UNTEXTURED_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+in float vLight;
+in vec3 vWorld;
+out vec4 fragColour;
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    float facing = 0.55 + 0.3 * abs(n.y) + 0.15 * abs(n.x);
+    vec2 f = fract(vUv);
+    float edge = any(lessThan(min(f, 1.0 - f), vec2(0.015))) ? 0.7 : 1.0;
+    fragColour = vec4(vec3(0.62, 0.66, 0.70) * clamp(vLight, 0.0, 1.0) * facing * edge, 1.0);
 }
 )";
 
@@ -137,8 +155,9 @@ Status FlyRenderer::init() {
     solid_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n"));
     plain_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n#define PLAIN\n"));
     flat_ = program(LEVEL_VERTEX, FLAT_FRAGMENT);
+    untextured_ = program(LEVEL_VERTEX, UNTEXTURED_FRAGMENT);
     sprites_ = program(SPRITE_VERTEX, withPalette(SPRITE_FRAGMENT));
-    if (!textured_ || !solid_ || !plain_ || !flat_ || !sprites_) return Error{"The fly-through's shaders didn't compile."};
+    if (!textured_ || !solid_ || !plain_ || !flat_ || !untextured_ || !sprites_) return Error{"The fly-through's shaders didn't compile."};
     for (QOpenGLShaderProgram* p : {textured_.get(), solid_.get(), plain_.get(), sprites_.get()}) {
         p->bind();
         p->setUniformValue("uIndex", INDEX_UNIT);
@@ -188,6 +207,7 @@ Status FlyRenderer::setPack(const Pack* pack) {
 void FlyRenderer::draw(const QMatrix4x4& projection, const QMatrix4x4& view, float seconds, Look look) {
     QOpenGLExtraFunctions* f = QOpenGLContext::currentContext()->extraFunctions();
     const bool textured = look == Look::Textured && textures_.ready();
+    QOpenGLShaderProgram* flat = look == Look::Flat ? flat_.get() : untextured_.get();
     f->glEnable(GL_DEPTH_TEST);
     f->glDepthFunc(GL_LESS);
     // Only the face of a side that looks into its segment is drawn.
@@ -206,7 +226,7 @@ void FlyRenderer::draw(const QMatrix4x4& projection, const QMatrix4x4& view, flo
         const int solid = std::min(solidVertices_, level_->vertices);
         const int plain = std::min(plainVertices_, solid);
         const Pass passes[] = {
-            {textured ? plain_.get() : flat_.get(), 0, textured ? plain : level_->vertices},
+            {textured ? plain_.get() : flat, 0, textured ? plain : level_->vertices},
             {solid_.get(), plain, textured ? solid - plain : 0},
             {textured_.get(), solid, textured ? level_->vertices - solid : 0},
         };
@@ -247,6 +267,7 @@ void FlyRenderer::release() {
     solid_.reset();
     plain_.reset();
     flat_.reset();
+    untextured_.reset();
     sprites_.reset();
 }
 
