@@ -144,6 +144,10 @@ BENCHMARK(BM_Frame)
 }  // namespace cubrik
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fputs("bench_fly_view needs a display: run it under Xvfb (scripts/gui-test.sh).\n", stderr);
+        return 0;
+    }
     QGuiApplication app(argc, argv);
     QSurfaceFormat format;
     format.setVersion(3, 3);
