@@ -213,6 +213,27 @@ private slots:
         QVERIFY(std::abs(c.forward().z - std::sin(0.45)) < 1e-6);
     }
 
+    void pinchingMovesAlongTheViewOnlyWhileActive() {
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        view().setPack(pack({}));
+        view().showLevel(std::make_shared<const TexturedLevel>(test::corridor(4)), LOOK_RIGHT);
+        auto pinch = [&](int from, int to) {
+            QTest::touchEvent(&view(), screen).press(0, {240 - from, 150}).press(1, {240 + from, 150});
+            QTest::touchEvent(&view(), screen).move(0, {240 - to, 150}).move(1, {240 + to, 150});
+            QTest::touchEvent(&view(), screen).release(0, {240 - to, 150}).release(1, {240 + to, 150});
+        };
+        view().clearFocus();
+        QTest::qWait(20);
+        pinch(20, 30);
+        // Not active: the touches are left to the panels around (here they come back as a click).
+        QCOMPARE(view().pose().pos[0], 10.0);
+        QTest::mouseClick(&view(), Qt::LeftButton);
+        QVERIFY(view().active());
+        view().setPose(LOOK_RIGHT);
+        pinch(20, 30);  // 20 pixels further apart: 12 units forward
+        QVERIFY2(std::abs(view().pose().pos[0] - 22) < 1e-4, qPrintable(QString::number(view().pose().pos[0])));
+    }
+
     void thePoseGoesBothWays() {
         view().showLevel(std::make_shared<const TexturedLevel>(test::corridor(3)));
         view().setPose({{50, 5, -15}, {0, 0, 0, 1}});
