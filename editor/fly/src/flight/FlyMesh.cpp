@@ -82,9 +82,12 @@ void addLevel(const TexturedLevel& l, const Pack* pack, FlyMesh& mesh) {
                 sv = pack->slide[2 * static_cast<std::size_t>(base) + 1];
             }
             if (su != 0 || sv != 0) mesh.animated = true;
+            // A pack made without its marks may leave out any point.
+            auto mark = [&](int entry) -> int {
+                return static_cast<std::size_t>(entry) < pack->marks.size() ? pack->marks[entry] : SEE_THROUGH_MARK | HOLE_MARK;
+            };
             const bool gaps = pack && base < textures &&
-                              ((pack->marks[base] & (SEE_THROUGH_MARK | HOLE_MARK)) ||
-                               (overlay >= 0 && (pack->marks[overlay] & HOLE_MARK)));
+                              ((mark(base) & (SEE_THROUGH_MARK | HOLE_MARK)) || (overlay >= 0 && (mark(overlay) & HOLE_MARK)));
             std::vector<float>& out = gaps ? gappy : overlay >= 0 ? overlaid : mesh.level;
             const float* uvl = &l.uvl[12 * static_cast<std::size_t>(at)];
             for (const auto& t : cutSide(p, inward))
