@@ -91,11 +91,10 @@ Result<Pack> parsePack(std::span<const std::uint8_t> bytes) {
     p.layers.assign(from, from + static_cast<std::ptrdiff_t>(PICTURE_BYTES * static_cast<std::size_t>(p.pictures())));
     p.marks.reserve(static_cast<std::size_t>(p.pictures()));
     for (int e = 0; e < p.pictures(); ++e) {
+        const auto picture = p.picture(e);
         std::uint8_t mark = 0;
-        for (std::uint8_t c : p.picture(e)) {
-            if (c == SEE_THROUGH) mark |= SEE_THROUGH_MARK;
-            if (c == HOLE) mark |= HOLE_MARK;
-        }
+        if (std::memchr(picture.data(), SEE_THROUGH, picture.size())) mark |= SEE_THROUGH_MARK;
+        if (std::memchr(picture.data(), HOLE, picture.size())) mark |= HOLE_MARK;
         p.marks.push_back(mark);
     }
     return p;
