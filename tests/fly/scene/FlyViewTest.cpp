@@ -2,6 +2,7 @@
 
 #include "cubrik/fly/Shading.h"
 #include "cubrik/fly/scene/FlyKeys.h"
+#include "cubrik/fly/scene/PackTextures.h"
 #include "fly/Corridor.h"
 #include "fly/TestPack.h"
 
@@ -232,6 +233,25 @@ private slots:
         view().setPose(LOOK_RIGHT);
         pinch(20, 30);  // 20 pixels further apart: 12 units forward
         QVERIFY2(std::abs(view().pose().pos[0] - 22) < 1e-4, qPrintable(QString::number(view().pose().pos[0])));
+    }
+
+    void packTexturesRefuseMoreLayersThanTheRendererHolds() {
+        view().makeCurrent();
+        test::PackSpec spec;
+        spec.textures = 6;
+        spec.sprites = 2;
+        const SharedPack p = pack(spec);
+        PackTextures textures;
+        QVERIFY(textures.upload(*p).ok());
+        QCOMPARE(textures.layers(), 8);
+        QVERIFY(textures.ready());
+        const Status refused = textures.upload(*p, 7);
+        QVERIFY(!refused.ok());
+        QCOMPARE(QString::fromStdString(refused.message()), QString(TOO_MANY_LAYERS));
+        QVERIFY(!textures.ready());
+        QVERIFY(textures.upload(*p, 8).ok());
+        textures.release();
+        view().doneCurrent();
     }
 
     void thePoseGoesBothWays() {
