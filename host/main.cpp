@@ -7,7 +7,7 @@
 #include "cubrik/host/levels/DesktopLevels.h"
 #include "cubrik/host/textures/DesktopTextures.h"
 #include "cubrik/fly/PackLoader.h"
-#include "fly/FlyCommand.h"
+#include "FlyCommand.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>

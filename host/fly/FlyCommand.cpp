@@ -18,7 +18,22 @@
 namespace cubrik::host {
 namespace {
 
-constexpr auto USAGE = "Usage: cubrik --fly LEVEL.rdl|LEVEL.cubrik [--pack FILE] [--screenshot PNG]";
+constexpr auto USAGE =
+    "Usage: cubrik --fly LEVEL.rdl|LEVEL.cubrik [--pack FILE] [--pose X,Y,Z,QX,QY,QZ,QW] [--screenshot PNG]";
+
+std::optional<CameraPose> parsePose(const QString& text) {
+    const QStringList parts = text.split(',');
+    if (parts.size() != 7) return std::nullopt;
+    double v[7];
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        v[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok) return std::nullopt;
+    }
+    CameraPose pose{{v[0], v[1], v[2]}, {v[3], v[4], v[5], v[6]}};
+    if (!usablePose(pose)) return std::nullopt;
+    return pose;
+}
 
 Result<std::vector<std::uint8_t>> readBytes(const QString& path) {
     // Packs are the largest files it opens (a few MB, 32 MiB at most once inflated).
@@ -39,6 +54,9 @@ std::optional<Result<FlyOptions>> flyOptions(const QStringList& arguments) {
         const bool hasValue = i + 1 < arguments.size();
         if (a == "--pack" && hasValue) {
             options.pack = arguments[++i];
+        } else if (a == "--pose" && hasValue) {
+            options.pose = parsePose(arguments[++i]);
+            if (!options.pose) return Result<FlyOptions>(Error{USAGE});
         } else if (a == "--screenshot" && hasValue) {
             options.screenshot = arguments[++i];
         } else if (!a.startsWith("--") && options.level.isEmpty()) {
@@ -88,7 +106,7 @@ int runFly(QApplication& app, const FlyOptions& options) {
     scene::FlyView view(nullptr, options.screenshot.isEmpty() ? 4 : 0);
     view.setWindowTitle("Cubrik: " + QFileInfo(options.level).fileName());
     view.resize(960, 600);
-    if (Status s = view.loadLevel(*bytes); !s) std::fprintf(stderr, "%s\n", s.message().c_str());
+    if (Status s = view.loadLevel(*bytes, options.pose); !s) std::fprintf(stderr, "%s\n", s.message().c_str());
     view.loadPackD1();
     view.show();
     view.setFocus();
@@ -96,7 +114,7 @@ int runFly(QApplication& app, const FlyOptions& options) {
     if (!options.screenshot.isEmpty()) {
         // Waits for the pack (from a file or the cache) and one drawn frame.
         QTimer::singleShot(1500, &view, [&] {
-            const bool saved = view.grabFramebuffer().save(options.screenshot);
+            const bool saved = view.grab().save(options.screenshot);
             if (!view.message().isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(view.message()));
             app.exit(saved ? 0 : 1);
         });

@@ -1,7 +1,8 @@
 #pragma once
-// `cubrik --fly LEVEL.rdl|LEVEL.cubrik [--pack FILE] [--screenshot PNG]`: the fly-through on a
-// level in a window of its own, without the editor.
+// `cubrik --fly LEVEL.rdl|LEVEL.cubrik [--pack FILE] [--pose X,Y,Z,QX,QY,QZ,QW]
+// [--screenshot PNG]`: the fly-through on a level in a window of its own, without the editor.
 #include "cubrik/Result.h"
+#include "cubrik/fly/FlyCamera.h"
 
 #include <QStringList>
 
@@ -17,6 +18,7 @@ struct FlyOptions {
     QString level;
     QString pack;        // empty: the texture pack service's "d1"
     QString screenshot;  // a PNG to save once drawn, then quit
+    std::optional<CameraPose> pose;  // else the level's start
 };
 
 // The options when the arguments ask for the fly-through; an error when they do but are wrong.

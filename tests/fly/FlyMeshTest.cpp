@@ -92,6 +92,31 @@ TEST(FlyMesh, WhichSidesAreDrawnAndWithWhat) {
     EXPECT_TRUE(sawSlide);
 }
 
+TEST(FlyMesh, SidesThatDrawEveryPointComeFirst) {
+    PackSpec s;
+    s.textures = 4;
+    // Texture 2 has a see-through texel, texture 3 a hole.
+    s.pixel = [](int e, int x, int y) -> std::uint8_t {
+        if (x == 5 && y == 6) return e == 2 ? 255 : e == 3 ? 254 : 9;
+        return 9;
+    };
+    const Pack p = *parsePack(makeTestPack(s));
+    EXPECT_EQ(p.marks, (std::vector<std::uint8_t>{0, 0, SEE_THROUGH_MARK, HOLE_MARK}));
+    TexturedLevel l = corridor(1);
+    l.overlay[1] = 1;  // solid with an overlay
+    l.base[2] = 2;     // see-through: points left out
+    l.overlay[3] = 3;  // an overlay with a hole
+    l.overlay[4] = 2;  // an overlay whose see-through shows the base: solid
+    const FlyMesh m = buildFlyMesh(l, &p);
+    EXPECT_EQ(m.plainVertices, 2 * 6);
+    EXPECT_EQ(m.solidVertices, 4 * 6);
+    EXPECT_EQ(m.levelVertices(), 6 * 6);
+    for (int v = 0; v < m.levelVertices(); ++v) {
+        const bool overlay = attr(m, v, 7) >= 0;
+        EXPECT_EQ(overlay, v >= m.plainVertices && !(v >= m.solidVertices && attr(m, v, 6) == 2)) << v;
+    }
+}
+
 TEST(FlyMesh, CutAlongZeroTwoUnlessThatCutIsBad) {
     const V3 inward{0, 0, -1};  // the segment lies towards -z
     // A flat square: the 0-2 cut.

@@ -48,5 +48,20 @@ TEST(Shading, HolesSeeThroughAndLightRows) {
     EXPECT_EQ(c, (std::array<std::uint8_t, 4>{expected[0], expected[1], expected[2], 255}));
 }
 
+TEST(Shading, FullLightPicturesForViewsWithoutThePaletteShader) {
+    PackSpec s;
+    s.textures = 2;
+    s.sprites = 1;
+    s.pixel = [](int e, int x, int y) -> std::uint8_t { return x == 3 && y == 2 ? 255 : std::uint8_t(e + 20); };
+    const Pack p = *parsePack(makeTestPack(s));
+    const auto rgba = fullLightPicture(p, 1);
+    ASSERT_EQ(rgba.size(), 64u * 64 * 4);
+    const auto c = testColour(testLight(31, 21));
+    EXPECT_EQ(std::vector<std::uint8_t>(rgba.begin(), rgba.begin() + 4), (std::vector<std::uint8_t>{c[0], c[1], c[2], 255}));
+    EXPECT_EQ(rgba[4 * (2 * 64 + 3) + 3], 0);  // see-through
+    EXPECT_TRUE(fullLightPicture(p, 2).empty());   // a sprite, not a texture
+    EXPECT_TRUE(fullLightPicture(p, -1).empty());
+}
+
 }  // namespace
 }  // namespace cubrik

@@ -20,16 +20,19 @@ bool loopback(const QString& host) {
 
 enum class Cut { None, Deadline, TooLarge };
 
+bool secure(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == "https" || (scheme == "http" && loopback(url.host()));
+}
+
 }  // namespace
 
 Result<QUrl> packAddress(const QString& base, int version, const QString& name) {
     if (base.trimmed().isEmpty()) return Error{NO_SERVER};
     QUrl url(base.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
     // Packs come unsigned: only TLS keeps a network in between from swapping them, so plain HTTP
     // is for a server on this machine alone.
-    const bool secure = scheme == "https" || (scheme == "http" && loopback(url.host()));
-    if (!url.isValid() || url.host().isEmpty() || !secure) return Error{INSECURE_SERVER};
+    if (!url.isValid() || url.host().isEmpty() || !secure(url)) return Error{INSECURE_SERVER};
     QString path = url.path();
     while (path.endsWith('/')) path.chop(1);
     url.setPath(path + "/textures/" + QString::number(version) + "/" + name + ".bin");
@@ -74,11 +77,14 @@ Result<QByteArray> downloadPack(const QUrl& address, const QByteArray& userAgent
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const QNetworkReply::NetworkError error = reply->error();
+    const QUrl answeredFrom = reply->url();
     reply->deleteLater();
 
     if (cut == Cut::Deadline) return Error{NO_ANSWER};
     if (cut == Cut::TooLarge) return Error{PACK_UNKNOWN};
     if (!status.isValid()) return Error{NO_ANSWER};  // no connection, time-out, TLS, lookup
+    // Redirects may lead elsewhere, but never from this machine to plain HTTP elsewhere.
+    if (!secure(answeredFrom)) return Error{NO_ANSWER};
     const int code = status.toInt();
     if (code == 404) return Error{NOT_THERE};
     if (code < 200 || code > 299) return Error{TRY_LATER};

@@ -2,6 +2,7 @@
 
 #include "cubrik/fly/Shading.h"
 #include "cubrik/fly/scene/FlyKeys.h"
+#include "cubrik/fly/scene/PackTextures.h"
 #include "fly/Corridor.h"
 #include "fly/TestPack.h"
 
@@ -211,6 +212,46 @@ private slots:
         c.turn = {view().pose().quat[0], view().pose().quat[1], view().pose().quat[2], view().pose().quat[3]};
         // 100 px right turns 0.45 radians to the right: from +x towards +z (view).
         QVERIFY(std::abs(c.forward().z - std::sin(0.45)) < 1e-6);
+    }
+
+    void pinchingMovesAlongTheViewOnlyWhileActive() {
+        static QPointingDevice* screen = QTest::createTouchDevice();
+        view().setPack(pack({}));
+        view().showLevel(std::make_shared<const TexturedLevel>(test::corridor(4)), LOOK_RIGHT);
+        auto pinch = [&](int from, int to) {
+            QTest::touchEvent(&view(), screen).press(0, {240 - from, 150}).press(1, {240 + from, 150});
+            QTest::touchEvent(&view(), screen).move(0, {240 - to, 150}).move(1, {240 + to, 150});
+            QTest::touchEvent(&view(), screen).release(0, {240 - to, 150}).release(1, {240 + to, 150});
+        };
+        view().clearFocus();
+        QTest::qWait(20);
+        pinch(20, 30);
+        // Not active: the touches are left to the panels around (here they come back as a click).
+        QCOMPARE(view().pose().pos[0], 10.0);
+        QTest::mouseClick(&view(), Qt::LeftButton);
+        QVERIFY(view().active());
+        view().setPose(LOOK_RIGHT);
+        pinch(20, 30);  // 20 pixels further apart: 12 units forward
+        QVERIFY2(std::abs(view().pose().pos[0] - 22) < 1e-4, qPrintable(QString::number(view().pose().pos[0])));
+    }
+
+    void packTexturesRefuseMoreLayersThanTheRendererHolds() {
+        view().makeCurrent();
+        test::PackSpec spec;
+        spec.textures = 6;
+        spec.sprites = 2;
+        const SharedPack p = pack(spec);
+        PackTextures textures;
+        QVERIFY(textures.upload(*p).ok());
+        QCOMPARE(textures.layers(), 8);
+        QVERIFY(textures.ready());
+        const Status refused = textures.upload(*p, 7);
+        QVERIFY(!refused.ok());
+        QCOMPARE(QString::fromStdString(refused.message()), QString(TOO_MANY_LAYERS));
+        QVERIFY(!textures.ready());
+        QVERIFY(textures.upload(*p, 8).ok());
+        textures.release();
+        view().doneCurrent();
     }
 
     void thePoseGoesBothWays() {

@@ -23,7 +23,9 @@ uniform float uTime;
 out vec2 vUv;
 out float vLight;
 flat out ivec3 vTex;
+out vec3 vWorld;
 void main() {
+    vWorld = aPos;
     vUv = aUv + aSlide * uTime;
     vLight = aLight;
     vTex = ivec3(round(aTex));
@@ -39,16 +41,23 @@ out vec4 fragColour;
 void main() {
     ivec2 t = ivec2(floor(vUv * 64.0)) & 63;
     int c = paletteIndex(t, vTex.x);
+#ifndef PLAIN
     if (vTex.y >= 0) {
         ivec2 o = t;
         if (vTex.z == 1) o = ivec2(t.y, 63 - t.x);
         else if (vTex.z == 2) o = ivec2(63 - t.x, 63 - t.y);
         else if (vTex.z == 3) o = ivec2(63 - t.y, t.x);
         int over = paletteIndex(o, vTex.y);
+#ifndef SOLID
         if (over == 254) discard;
+#endif
         if (over < 254) c = over;
     }
+#endif
+#ifndef SOLID
+    // Only where a point can be left out: a shader that may discard loses the early depth test.
     if (c >= 254) discard;
+#endif
     fragColour = paletteColour(c, vLight);
 }
 )";
@@ -60,6 +69,22 @@ flat in ivec3 vTex;
 out vec4 fragColour;
 void main() {
     fragColour = vec4(vec3(0.62, 0.66, 0.70) * clamp(vLight, 0.0, 1.0), 1.0);
+}
+)";
+
+// Without a pack: each side shaded by the way it faces, its tiles outlined, so that the shape
+// of the level still reads.
+const char* const UNTEXTURED_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+in float vLight;
+in vec3 vWorld;
+out vec4 fragColour;
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    float facing = 0.55 + 0.3 * abs(n.y) + 0.15 * abs(n.x);
+    vec2 f = fract(vUv);
+    float edge = any(lessThan(min(f, 1.0 - f), vec2(0.015))) ? 0.7 : 1.0;
+    fragColour = vec4(vec3(0.62, 0.66, 0.70) * clamp(vLight, 0.0, 1.0) * facing * edge, 1.0);
 }
 )";
 
@@ -107,7 +132,9 @@ std::unique_ptr<QOpenGLShaderProgram> program(const char* vertex, const QByteArr
     return p;
 }
 
-QByteArray withPalette(const char* body) { return QByteArray("#version 330 core\n") + PackTextures::GLSL + body; }
+QByteArray withPalette(const char* body, const char* defines = "") {
+    return QByteArray("#version 330 core\n") + defines + PackTextures::GLSL + body;
+}
 
 }  // namespace
 
@@ -125,10 +152,13 @@ FlyRenderer::~FlyRenderer() {
 
 Status FlyRenderer::init() {
     textured_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT));
+    solid_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n"));
+    plain_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n#define PLAIN\n"));
     flat_ = program(LEVEL_VERTEX, FLAT_FRAGMENT);
+    untextured_ = program(LEVEL_VERTEX, UNTEXTURED_FRAGMENT);
     sprites_ = program(SPRITE_VERTEX, withPalette(SPRITE_FRAGMENT));
-    if (!textured_ || !flat_ || !sprites_) return Error{"The fly-through's shaders didn't compile."};
-    for (QOpenGLShaderProgram* p : {textured_.get(), sprites_.get()}) {
+    if (!textured_ || !solid_ || !plain_ || !flat_ || !untextured_ || !sprites_) return Error{"The fly-through's shaders didn't compile."};
+    for (QOpenGLShaderProgram* p : {textured_.get(), solid_.get(), plain_.get(), sprites_.get()}) {
         p->bind();
         p->setUniformValue("uIndex", INDEX_UNIT);
         p->setUniformValue("uLut", LUT_UNIT);
@@ -161,6 +191,8 @@ void FlyRenderer::upload(Mesh& m, const std::vector<float>& data, int floatsPerV
 
 void FlyRenderer::setMesh(const FlyMesh& mesh) {
     upload(*level_, mesh.level, LEVEL_VERTEX_FLOATS, {3, 2, 1, 3, 2});
+    solidVertices_ = mesh.solidVertices;
+    plainVertices_ = mesh.plainVertices;
     upload(*spriteMesh_, mesh.sprites, SPRITE_VERTEX_FLOATS, {3, 2, 2, 2, 1, 1});
 }
 
@@ -175,6 +207,7 @@ Status FlyRenderer::setPack(const Pack* pack) {
 void FlyRenderer::draw(const QMatrix4x4& projection, const QMatrix4x4& view, float seconds, Look look) {
     QOpenGLExtraFunctions* f = QOpenGLContext::currentContext()->extraFunctions();
     const bool textured = look == Look::Textured && textures_.ready();
+    QOpenGLShaderProgram* flat = look == Look::Flat ? flat_.get() : untextured_.get();
     f->glEnable(GL_DEPTH_TEST);
     f->glDepthFunc(GL_LESS);
     // Only the face of a side that looks into its segment is drawn.
@@ -183,14 +216,30 @@ void FlyRenderer::draw(const QMatrix4x4& projection, const QMatrix4x4& view, flo
     f->glFrontFace(GL_CCW);
     if (textured) textures_.bind(INDEX_UNIT, LUT_UNIT);
     if (level_ && level_->vertices > 0) {
-        QOpenGLShaderProgram& p = textured ? *textured_ : *flat_;
-        p.bind();
-        p.setUniformValue("uViewProjection", projection * view);
-        p.setUniformValue("uTime", seconds);
+        // Flat; or the sides without overlays, those with, and last those with points left out,
+        // each with a shader that does no more than it must: a shader that may discard loses the
+        // early depth test, and the overlay's lookup costs as much as the base's.
+        struct Pass {
+            QOpenGLShaderProgram* program;
+            int first, count;
+        };
+        const int solid = std::min(solidVertices_, level_->vertices);
+        const int plain = std::min(plainVertices_, solid);
+        const Pass passes[] = {
+            {textured ? plain_.get() : flat, 0, textured ? plain : level_->vertices},
+            {solid_.get(), plain, textured ? solid - plain : 0},
+            {textured_.get(), solid, textured ? level_->vertices - solid : 0},
+        };
         level_->vao.bind();
-        f->glDrawArrays(GL_TRIANGLES, 0, level_->vertices);
+        for (const Pass& pass : passes) {
+            if (pass.count == 0) continue;
+            pass.program->bind();
+            pass.program->setUniformValue("uViewProjection", projection * view);
+            pass.program->setUniformValue("uTime", seconds);
+            f->glDrawArrays(GL_TRIANGLES, pass.first, pass.count);
+            pass.program->release();
+        }
         level_->vao.release();
-        p.release();
     }
     if (textured && spriteMesh_ && spriteMesh_->vertices > 0) {
         f->glDisable(GL_CULL_FACE);  // both faces of a sprite
@@ -215,7 +264,10 @@ void FlyRenderer::release() {
     level_.reset();
     spriteMesh_.reset();
     textured_.reset();
+    solid_.reset();
+    plain_.reset();
     flat_.reset();
+    untextured_.reset();
     sprites_.reset();
 }
 

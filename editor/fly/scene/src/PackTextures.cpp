@@ -28,11 +28,12 @@ PackTextures::~PackTextures() {
     if (QOpenGLContext::currentContext()) release();
 }
 
-Status PackTextures::upload(const Pack& pack) {
+Status PackTextures::upload(const Pack& pack, std::optional<int> layerLimit) {
     release();
     QOpenGLExtraFunctions* f = gl();
     GLint most = 0;
     f->glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &most);
+    if (layerLimit) most = std::min(most, *layerLimit);
     const int layers = std::max(1, pack.pictures());
     if (layers > most) return Error{TOO_MANY_LAYERS};
 

@@ -63,6 +63,8 @@ namespace {
 
 void addLevel(const TexturedLevel& l, const Pack* pack, FlyMesh& mesh) {
     const int textures = pack ? pack->textures : 0;
+    std::vector<float> overlaid;  // solid sides with an overlay, after those without
+    std::vector<float> gappy;     // sides that may leave points undrawn, after the solid ones
     for (int seg = 0; seg < l.segments; ++seg) {
         const V3 middle = segmentMiddle(l, seg);
         for (int side = 0; side < 6; ++side) {
@@ -80,15 +82,26 @@ void addLevel(const TexturedLevel& l, const Pack* pack, FlyMesh& mesh) {
                 sv = pack->slide[2 * static_cast<std::size_t>(base) + 1];
             }
             if (su != 0 || sv != 0) mesh.animated = true;
+            // A pack made without its marks may leave out any point.
+            auto mark = [&](int entry) -> int {
+                return static_cast<std::size_t>(entry) < pack->marks.size() ? pack->marks[entry] : SEE_THROUGH_MARK | HOLE_MARK;
+            };
+            const bool gaps = pack && base < textures &&
+                              ((mark(base) & (SEE_THROUGH_MARK | HOLE_MARK)) || (overlay >= 0 && (mark(overlay) & HOLE_MARK)));
+            std::vector<float>& out = gaps ? gappy : overlay >= 0 ? overlaid : mesh.level;
             const float* uvl = &l.uvl[12 * static_cast<std::size_t>(at)];
             for (const auto& t : cutSide(p, inward))
                 for (int k : t) {
                     const V3 q = p[k];
-                    put(mesh.level, {q.x, q.y, q.z, uvl[3 * k], uvl[3 * k + 1], uvl[3 * k + 2],
-                                     double(base), double(overlay), double(turns), su, sv});
+                    put(out, {q.x, q.y, q.z, uvl[3 * k], uvl[3 * k + 1], uvl[3 * k + 2],
+                              double(base), double(overlay), double(turns), su, sv});
                 }
         }
     }
+    mesh.plainVertices = mesh.levelVertices();
+    mesh.level.insert(mesh.level.end(), overlaid.begin(), overlaid.end());
+    mesh.solidVertices = mesh.levelVertices();
+    mesh.level.insert(mesh.level.end(), gappy.begin(), gappy.end());
 }
 
 void addSprites(const TexturedLevel& l, const Pack& pack, FlyMesh& mesh) {

@@ -39,4 +39,17 @@ std::array<std::uint8_t, 4> shadeColour(const Pack& pack, std::uint8_t index, do
     return {pack.lut[at], pack.lut[at + 1], pack.lut[at + 2], pack.lut[at + 3]};
 }
 
+std::vector<std::uint8_t> fullLightPicture(const Pack& pack, int texture) {
+    if (texture < 0 || texture >= pack.textures) return {};
+    std::vector<std::uint8_t> out(PICTURE_BYTES * 4);
+    const std::uint8_t* row = &pack.lut[static_cast<std::size_t>(LIGHT_ROWS - 1) * 256 * 4];
+    const auto picture = pack.picture(texture);
+    for (std::size_t i = 0; i < PICTURE_BYTES; ++i) {
+        const std::uint8_t c = picture[i];
+        for (int k = 0; k < 3; ++k) out[4 * i + k] = row[4 * c + k];
+        out[4 * i + 3] = c == SEE_THROUGH ? 0 : 255;
+    }
+    return out;
+}
+
 }  // namespace cubrik

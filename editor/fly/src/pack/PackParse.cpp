@@ -89,6 +89,14 @@ Result<Pack> parsePack(std::span<const std::uint8_t> bytes) {
     readTables(r, p);  // all inside the size checked above
     const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(pictures);
     p.layers.assign(from, from + static_cast<std::ptrdiff_t>(PICTURE_BYTES * static_cast<std::size_t>(p.pictures())));
+    p.marks.reserve(static_cast<std::size_t>(p.pictures()));
+    for (int e = 0; e < p.pictures(); ++e) {
+        const auto picture = p.picture(e);
+        std::uint8_t mark = 0;
+        if (std::memchr(picture.data(), SEE_THROUGH, picture.size())) mark |= SEE_THROUGH_MARK;
+        if (std::memchr(picture.data(), HOLE, picture.size())) mark |= HOLE_MARK;
+        p.marks.push_back(mark);
+    }
     return p;
 }
 

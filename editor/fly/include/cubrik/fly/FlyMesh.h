@@ -23,7 +23,12 @@ inline constexpr double SPRITE_LIGHT_LEAST = 0.35;
 inline constexpr double SPRITE_LIGHT_DEFAULT = 0.7;
 
 struct FlyMesh {
+    // Sides that draw every point come first, `solidVertices` of them, and of those the ones
+    // without an overlay first, `plainVertices`; then the sides that may leave points out
+    // (see-through texels, overlay holes), which need the slower per-point test.
     std::vector<float> level;
+    int plainVertices = 0;
+    int solidVertices = 0;
     std::vector<float> sprites;
     bool animated = false;  // some drawn texture slides
     int levelVertices() const { return static_cast<int>(level.size() / LEVEL_VERTEX_FLOATS); }
@@ -42,7 +47,8 @@ std::vector<std::array<int, 3>> cutSide(const std::array<V3, 4>& corners, V3 inw
 // 0.35 to 1; 0.7 for a segment out of range or without drawn sides.
 double spriteLight(const TexturedLevel& l, int segment);
 
-// Both meshes. Without a pack the level mesh is built with texture 0 everywhere and no sprites.
+// Both meshes. Without a pack the level mesh is built with texture 0 everywhere, all solid, and
+// no sprites.
 FlyMesh buildFlyMesh(const TexturedLevel& l, const Pack* pack);
 
 }  // namespace cubrik

@@ -27,6 +27,9 @@ inline constexpr std::uint8_t HOLE = 254;         // in an overlay: cuts through
 inline constexpr const char* PACK_UNKNOWN = "The textures are in a form this page doesn't know.";
 inline constexpr const char* PACK_INCOMPLETE = "The textures came incomplete. Try again.";
 
+inline constexpr std::uint8_t SEE_THROUGH_MARK = 1;
+inline constexpr std::uint8_t HOLE_MARK = 2;
+
 struct Pack {
     int game = 0;
     int textures = 0;  // T
@@ -39,6 +42,9 @@ struct Pack {
     std::vector<std::uint8_t> layers;
     std::vector<std::uint16_t> bitmaps;  // one an entry, carried along unused
     std::vector<std::string> names;      // "{name}#{frame}", or the name alone
+    // For each entry, which indices it holds that draw nothing: SEE_THROUGH_MARK when any texel
+    // is 255, HOLE_MARK when any is 254. Drawing can skip the per-texel test for the rest.
+    std::vector<std::uint8_t> marks;
 
     int pictures() const { return textures + sprites; }
     // The picture of one entry, row 0 (the top) first.

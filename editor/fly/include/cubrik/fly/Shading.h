@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "cubrik/fly/Pack.h"
 
@@ -26,5 +27,10 @@ int lightRow(double light);
 
 // The colour (RGBA) of a palette index at a light.
 std::array<std::uint8_t, 4> shadeColour(const Pack& pack, std::uint8_t index, double light);
+
+// A texture as a 64 x 64 colour picture at full light (row 0 the top, 4 bytes a texel), index 255
+// transparent: for views that draw textures without the palette shader. Empty when the pack has
+// no such texture.
+std::vector<std::uint8_t> fullLightPicture(const Pack& pack, int texture);
 
 }  // namespace cubrik

@@ -18,8 +18,9 @@ class QOpenGLVertexArrayObject;
 namespace cubrik::scene {
 
 enum class Look {
-    Textured,  // the pack's textures (the default)
-    Flat,      // grey by light, for levels without a pack and for measuring the textures' cost
+    Textured,  // the pack's textures; without a pack, as Untextured
+    Untextured,  // grey by light and by the way each side faces, tiles outlined
+    Flat,        // one colour by light: the plainest draw, for measuring what textures cost
 };
 
 class FlyRenderer {
@@ -44,7 +45,9 @@ private:
     struct Mesh;
     void upload(Mesh& m, const std::vector<float>& data, int floatsPerVertex, const std::vector<int>& widths);
 
-    std::unique_ptr<QOpenGLShaderProgram> textured_, flat_, sprites_;
+    std::unique_ptr<QOpenGLShaderProgram> textured_, solid_, plain_, flat_, untextured_, sprites_;
+    int solidVertices_ = 0;
+    int plainVertices_ = 0;
     std::unique_ptr<Mesh> level_, spriteMesh_;
     PackTextures textures_;
 };

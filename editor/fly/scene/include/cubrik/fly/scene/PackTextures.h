@@ -6,6 +6,8 @@
 #include "cubrik/Result.h"
 #include "cubrik/fly/Pack.h"
 
+#include <optional>
+
 namespace cubrik::scene {
 
 inline constexpr const char* TOO_MANY_LAYERS = "This system's OpenGL can't hold all the game's textures.";
@@ -18,8 +20,8 @@ public:
     ~PackTextures();
 
     // Uploads the pack, replacing what was there. Fails with TOO_MANY_LAYERS, leaving nothing
-    // uploaded, when the renderer can't hold T + S layers.
-    Status upload(const Pack& pack);
+    // uploaded, when the renderer can't hold T + S layers (or `layerLimit` of them, when given).
+    Status upload(const Pack& pack, std::optional<int> layerLimit = std::nullopt);
     // Binds the pictures to texture unit `indexUnit` and the colour table to `lutUnit`.
     void bind(int indexUnit, int lutUnit) const;
     // Frees both textures.
