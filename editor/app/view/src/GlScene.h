@@ -96,8 +96,9 @@ private:
     // Level geometry, rebuilt when the build changes.
     const LevelGeometry* levelOf_ = nullptr;
     std::map<int, std::unique_ptr<Batch>> sides_;  // by texture
-    Batch outline_, cubes_, walls_, illusions_;
-    std::vector<std::pair<int, std::unique_ptr<Batch>>> wallTex_;  // grates by texture
+    Batch outline_, cubes_;
+    // Grates and illusions by texture.
+    std::vector<std::pair<int, std::unique_ptr<Batch>>> grates_, illusions_;
     // Boxes: rebuilt each frame the inputs differ.
     Batch roomShells_, solidShells_, edges_, overEdges_, selectedEdges_, busyEdges_, faces_, grid_;
     Batch tool_;
