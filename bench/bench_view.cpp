@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "ViewLevels.h"
+#include "cubrik/builder/Segments.h"
 #include "cubrik/view/Camera.h"
+#include "cubrik/view/LevelGeometry.h"
 #include "cubrik/view/Picking.h"
 #include "cubrik/view/RoomRecord.h"
 
@@ -46,6 +48,15 @@ void oneBoxMovedIn2000(benchmark::State& state) {
     }
 }
 BENCHMARK(oneBoxMovedIn2000)->Unit(benchmark::kMillisecond);
+
+// What a new build costs the view before its next frame: shells, sides, outline, cube edges.
+void levelGeometryOf2000(benchmark::State& state) {
+    BlockoutRef b = bench::gridLevel(2000);
+    auto segs = segmentsOf(b);
+    state.counters["segments"] = double(segs->size());
+    for (auto _ : state) benchmark::DoNotOptimize(levelGeometry(b, *segs));
+}
+BENCHMARK(levelGeometryOf2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cubrik

@@ -277,6 +277,13 @@ private slots:
         QRectF after = view_->triadPanel();
         QVERIFY(!after.intersects(QRectF(panel.geometry()).adjusted(-7.9, -7.9, 7.9, 7.9)));
         QVERIFY(after.left() >= 12 && after.bottom() <= view_->height() - 12);
+        // A stored place outside the view is brought back inside it.
+        panel.hide();
+        view_->setTriadPlaceText(R"({"x":5000,"y":-300,"right":true,"bottom":false})");
+        settle();
+        QRectF inside = view_->triadPanel();
+        QVERIFY(inside.left() >= 12 && inside.top() >= 12);
+        QVERIFY(inside.right() <= view_->width() - 12 && inside.bottom() <= view_->height() - 12);
     }
 
     void badCameraRecordsAreIgnored() {
