@@ -414,7 +414,8 @@ void GlScene::rebuildBoxes(const SceneInput& in) {
         if (!show) continue;
         Colour c = withAlpha(look.colour, hasBuild ? 0.19 : 0.85);
         auto& out = hasBuild && in.look == Look::Wire ? over : edges;
-        if (!rec->clip.empty()) {
+        // Dragged (no current build), a turned solid is drawn whole.
+        if (!rec->clip.empty() && in.buildCurrent) {
             for (const Line& l : rec->inside) addLine(out, l, c);
             for (const Line& l : rec->outside) addLine(out, l, c, true);
         } else {
