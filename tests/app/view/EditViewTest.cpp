@@ -148,10 +148,9 @@ private slots:
         int before = view_->framesDrawn();
         QTest::qWait(500);
         QCOMPARE(view_->framesDrawn(), before);
+        // While busy it keeps drawing (about 60 a second when frames are cheap).
         view_->setBusy("hall");
-        QTest::qWait(500);
-        int busy = view_->framesDrawn() - before;
-        QVERIFY2(busy >= 3, qPrintable(QString::number(busy)));
+        QTRY_VERIFY_WITH_TIMEOUT(view_->framesDrawn() - before >= 5, 3000);
         view_->setBusy(std::nullopt);
         QTest::qWait(100);
         int after = view_->framesDrawn();
@@ -377,6 +376,10 @@ private slots:
         shot("dark-wire");
         view_->setLook(Look::Textured);
         shot("dark-textured");
+        view_->setTriadPlaceText("");
+        settle();
+        QTest::mouseMove(view_.get(), view_->triadPanel().center().toPoint() + QPoint(0, 12));
+        shot("triad-hover");
         QString text = view_->snapshotNow();
         QImage::fromData(QByteArray::fromBase64(text.mid(23).toLatin1()), "JPEG")
             .save(QDir(qEnvironmentVariable("CUBRIK_VIEW_SHOTS")).filePath("snapshot.png"));
