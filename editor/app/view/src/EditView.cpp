@@ -691,7 +691,6 @@ QImage EditView::renderPreview(QSize size) {
     QImage image = resolved.toImage();
     ms.release();
     doneCurrent();
-    update();
     return image;
 }
 
