@@ -336,9 +336,9 @@ QOpenGLTexture* GlScene::texture(const TexturePictures* pack, int tex) {
 }
 
 void GlScene::rebuildLevel(const SceneInput& in) {
+    if (in.level == levelOf_) return;
+    levelOf_ = in.level;
     const LevelGeometry* g = in.level.get();
-    if (g == levelOf_) return;
-    levelOf_ = g;
     sides_.clear();
     grates_.clear();
     illusions_.clear();

@@ -91,10 +91,10 @@ private:
 
     std::map<const Mesh*, std::unique_ptr<Batch>> meshes_;
     std::map<int, std::unique_ptr<QOpenGLTexture>> textures_;
-    const TexturePictures* texturesOf_ = nullptr;
+    const TexturePictures* texturesOf_ = nullptr;  // the view holds it while it is set
 
     // Level geometry, rebuilt when the build changes.
-    const LevelGeometry* levelOf_ = nullptr;
+    LevelGeometryRef levelOf_;  // held, so that a new build can't take its address
     std::map<int, std::unique_ptr<Batch>> sides_;  // by texture
     Batch outline_, cubes_;
     // Grates and illusions by texture.
