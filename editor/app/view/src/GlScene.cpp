@@ -314,7 +314,7 @@ GlScene::Batch& GlScene::meshBatch(const MeshRef& mesh) {
     return *slot;
 }
 
-QOpenGLTexture* GlScene::texture(const TexturePictures* pack, int tex) {
+QOpenGLTexture* GlScene::texture(const std::shared_ptr<const TexturePictures>& pack, int tex) {
     if (!pack) return nullptr;
     if (pack != texturesOf_) {
         textures_.clear();

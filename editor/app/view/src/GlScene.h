@@ -42,7 +42,7 @@ struct SceneInput {
     double gridStep = 20;
     bool dark = true;
     double light = 1;                // the level's light, for the textured look
-    const TexturePictures* pack = nullptr;
+    std::shared_ptr<const TexturePictures> pack;
     std::optional<FaceId> pickedFace, hoverFace;
     std::optional<std::pair<std::string, FaceId>> highlight;
     const ToolGeometry* tool = nullptr;
@@ -77,7 +77,7 @@ private:
     void drawLines(Batch& b, Colour mul);
     void drawWide(Batch& b, double width, Colour mul, double dash);
     Batch& meshBatch(const MeshRef& mesh);
-    QOpenGLTexture* texture(const TexturePictures* pack, int tex);
+    QOpenGLTexture* texture(const std::shared_ptr<const TexturePictures>& pack, int tex);
     void rebuildLevel(const SceneInput& in);
     void rebuildBoxes(const SceneInput& in);
     void drawTriad(const SceneInput& in);
@@ -91,7 +91,7 @@ private:
 
     std::map<const Mesh*, std::unique_ptr<Batch>> meshes_;
     std::map<int, std::unique_ptr<QOpenGLTexture>> textures_;
-    const TexturePictures* texturesOf_ = nullptr;  // the view holds it while it is set
+    std::shared_ptr<const TexturePictures> texturesOf_;  // held, like the build geometry
 
     // Level geometry, rebuilt when the build changes.
     LevelGeometryRef levelOf_;  // held, so that a new build can't take its address
