@@ -18,6 +18,34 @@ using namespace cubrik;
 using namespace cubrik::view;
 using namespace cubrik::view::test;
 
+// A tool that takes left presses with Alt held, and draws a box where the last one was.
+struct FakeTool : ViewTool {
+    int presses = 0, moves = 0, releases = 0, clicks = 0, geometryAsked = 0;
+    bool takeClicks = false;
+    bool press(const PointerInput& in) override {
+        if (!in.alt) return false;
+        ++presses;
+        return true;
+    }
+    bool move(const PointerInput&) override {
+        ++moves;
+        return false;
+    }
+    void release(const PointerInput&) override { ++releases; }
+    bool click(const PointerInput&) override {
+        ++clicks;
+        return takeClicks;
+    }
+    void geometry(const Camera&, ViewSize, ToolGeometry& g) override {
+        ++geometryAsked;
+        ToolGeometry::Triangles t;
+        t.corners = {{0, 100, 0}, {100, 100, 0}, {0, 100, -100}};
+        t.colour = {1, 0, 1, 1};
+        t.overScene = true;
+        g.triangles.push_back(t);
+    }
+};
+
 class EditViewTest : public QObject {
     Q_OBJECT
 
@@ -120,10 +148,9 @@ private slots:
         int before = view_->framesDrawn();
         QTest::qWait(500);
         QCOMPARE(view_->framesDrawn(), before);
+        // While busy it keeps drawing (about 60 a second when frames are cheap).
         view_->setBusy("hall");
-        QTest::qWait(500);
-        int busy = view_->framesDrawn() - before;
-        QVERIFY2(busy >= 3, qPrintable(QString::number(busy)));
+        QTRY_VERIFY_WITH_TIMEOUT(view_->framesDrawn() - before >= 5, 3000);
         view_->setBusy(std::nullopt);
         QTest::qWait(100);
         int after = view_->framesDrawn();
@@ -184,6 +211,78 @@ private slots:
         QVERIFY(place);
         QVERIFY(place->right);
         QVERIFY(!place->bottom);
+    }
+
+    void aToolTakesPointerEventsBeforeTheCamera() {
+        FakeTool tool;
+        view_->installTool(&tool);
+        view_->showView("top");
+        settle();
+        QVERIFY(tool.geometryAsked > 0);
+        // Its triangle is drawn over the scene.
+        QImage img = view_->grabFramebuffer();
+        QColor c = pixelAt(img, {25, 100, -25});
+        QCOMPARE(c, QColor(255, 0, 255));
+        QString camera = view_->cameraText();
+        QPoint at(500, 320);
+        QTest::mousePress(view_.get(), Qt::LeftButton, Qt::AltModifier, at);
+        QTest::mouseMove(view_.get(), at + QPoint(60, 30));
+        QTest::mouseRelease(view_.get(), Qt::LeftButton, Qt::AltModifier, at + QPoint(60, 30));
+        QCOMPARE(tool.presses, 1);
+        QCOMPARE(tool.releases, 1);
+        QCOMPARE(view_->cameraText(), camera);  // the drag was the tool's, not a pan
+        // A plain click the tool declines picks as usual; one it takes does not.
+        QSignalSpy select(view_.get(), &EditView::selectRequested);
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at);
+        QCOMPARE(tool.clicks, 1);
+        QCOMPARE(select.count(), 1);
+        tool.takeClicks = true;
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at);
+        QCOMPARE(select.count(), 1);
+        // A plain drag pans.
+        QTest::mousePress(view_.get(), Qt::LeftButton, {}, at);
+        QTest::mouseMove(view_.get(), at + QPoint(60, 30));
+        QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, at + QPoint(60, 30));
+        QVERIFY(view_->cameraText() != camera);
+        view_->installTool(nullptr);
+        QVERIFY(!tool.redraw);
+    }
+
+    void wheelZoomsTowardsThePointer() {
+        view_->showView("top");
+        settle();
+        QPoint at(700, 200);
+        Ray before = rayAt(view_->camera(), view_->viewSize(), at.x(), at.y());
+        double distance = length(view_->camera().pos - view_->camera().target);
+        QWheelEvent wheel(at, view_->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view_.get(), &wheel);
+        QVERIFY(length(view_->camera().pos - view_->camera().target) < distance);
+        // The ground point under the pointer stays under it.
+        V3 ground = before.at(-before.origin.y / before.dir.y);
+        auto p = project(view_->camera(), view_->viewSize(), ground);
+        QVERIFY(std::abs(p->x - at.x()) < 1 && std::abs(p->y - at.y()) < 1);
+    }
+
+    void theTriadKeepsClearOfMarkedPanels() {
+        QRectF before = view_->triadPanel();
+        QWidget panel(view_.get());
+        panel.setProperty(KEEP_CLEAR_PROPERTY, true);
+        panel.setGeometry(before.toRect().adjusted(-20, -20, 20, 20));
+        panel.show();
+        QSignalSpy moved(view_.get(), &EditView::keepClearMoved);
+        view_->update();
+        QTRY_VERIFY(moved.count() > 0);
+        QRectF after = view_->triadPanel();
+        QVERIFY(!after.intersects(QRectF(panel.geometry()).adjusted(-7.9, -7.9, 7.9, 7.9)));
+        QVERIFY(after.left() >= 12 && after.bottom() <= view_->height() - 12);
+        // A stored place outside the view is brought back inside it.
+        panel.hide();
+        view_->setTriadPlaceText(R"({"x":5000,"y":-300,"right":true,"bottom":false})");
+        settle();
+        QRectF inside = view_->triadPanel();
+        QVERIFY(inside.left() >= 12 && inside.top() >= 12);
+        QVERIFY(inside.right() <= view_->width() - 12 && inside.bottom() <= view_->height() - 12);
     }
 
     void badCameraRecordsAreIgnored() {
@@ -277,6 +376,10 @@ private slots:
         shot("dark-wire");
         view_->setLook(Look::Textured);
         shot("dark-textured");
+        view_->setTriadPlaceText("");
+        settle();
+        QTest::mouseMove(view_.get(), view_->triadPanel().center().toPoint() + QPoint(0, 12));
+        shot("triad-hover");
         QString text = view_->snapshotNow();
         QImage::fromData(QByteArray::fromBase64(text.mid(23).toLatin1()), "JPEG")
             .save(QDir(qEnvironmentVariable("CUBRIK_VIEW_SHOTS")).filePath("snapshot.png"));

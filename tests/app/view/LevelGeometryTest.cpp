@@ -32,7 +32,7 @@ TEST(LevelGeometry, FlatSeamsAreNoOutline) {
     auto b = blockout({room("a", 0, 0, 0, 100, 40, 60), room("b", 100, 0, 0, 100, 40, 60)});
     auto g = levelGeometry(b, *segmentsOf(b));
     EXPECT_EQ(g->cubes.size(), 20u);
-    EXPECT_EQ(g->outline.size(), 16u);  // the long edges are two pieces each: merged, 12
+    EXPECT_EQ(g->outline.size(), 12u);  // the long edges run on across the seam as one
     for (const Line& l : g->outline) EXPECT_FALSE(l[0].x == 100 && l[1].x == 100);
 }
 

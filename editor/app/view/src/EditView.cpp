@@ -153,7 +153,7 @@ SceneInput EditView::sceneInput(bool forPreview) const {
     in.gridStep = gridStep_;
     in.dark = dark();
     in.light = build_ && build_->state ? build_->state->light : state_ ? state_->light : 1;
-    in.pack = pack_.get();
+    in.pack = pack_;
     if (!forPreview) {
         in.pickedFace = face_;
         in.hoverFace = hoverFace_;
@@ -691,7 +691,6 @@ QImage EditView::renderPreview(QSize size) {
     QImage image = resolved.toImage();
     ms.release();
     doneCurrent();
-    update();
     return image;
 }
 

@@ -314,7 +314,7 @@ GlScene::Batch& GlScene::meshBatch(const MeshRef& mesh) {
     return *slot;
 }
 
-QOpenGLTexture* GlScene::texture(const TexturePictures* pack, int tex) {
+QOpenGLTexture* GlScene::texture(const std::shared_ptr<const TexturePictures>& pack, int tex) {
     if (!pack) return nullptr;
     if (pack != texturesOf_) {
         textures_.clear();
@@ -336,11 +336,12 @@ QOpenGLTexture* GlScene::texture(const TexturePictures* pack, int tex) {
 }
 
 void GlScene::rebuildLevel(const SceneInput& in) {
+    if (in.level == levelOf_) return;
+    levelOf_ = in.level;
     const LevelGeometry* g = in.level.get();
-    if (g == levelOf_) return;
-    levelOf_ = g;
     sides_.clear();
-    wallTex_.clear();
+    grates_.clear();
+    illusions_.clear();
     std::vector<float> v;
     if (g) {
         for (const auto& [tex, tris] : g->sides) {
@@ -351,21 +352,18 @@ void GlScene::rebuildLevel(const SceneInput& in) {
             b->upload(v, SURFACE);
             sides_[tex] = std::move(b);
         }
-        std::map<int, std::vector<float>> grates;
-        std::vector<float> illusions;
+        std::map<int, std::vector<float>> grates, illusions;
         for (const WallQuad& w : g->walls) {
-            auto& out = w.kind == SideKind::Illusion ? illusions : grates[w.tex];
+            auto& out = w.kind == SideKind::Illusion ? illusions[w.tex] : grates[w.tex];
             for (const TexTriangle& t : w.tris)
                 for (int n = 0; n < 3; ++n) surfaceVertex(out, t.at[n], t.normal, t.uv[n][0], t.uv[n][1], {1, 1, 1, 1});
         }
-        for (auto& [tex, data] : grates) {
-            auto b = std::make_unique<Batch>();
-            b->upload(data, SURFACE);
-            wallTex_.emplace_back(tex, std::move(b));
-        }
-        illusions_.upload(illusions, SURFACE);
-    } else {
-        illusions_.upload({}, SURFACE);
+        for (auto [from, to] : {std::pair{&grates, &grates_}, std::pair{&illusions, &illusions_}})
+            for (auto& [tex, data] : *from) {
+                auto b = std::make_unique<Batch>();
+                b->upload(data, SURFACE);
+                to->emplace_back(tex, std::move(b));
+            }
     }
     v.clear();
     if (g)
@@ -416,7 +414,8 @@ void GlScene::rebuildBoxes(const SceneInput& in) {
         if (!show) continue;
         Colour c = withAlpha(look.colour, hasBuild ? 0.19 : 0.85);
         auto& out = hasBuild && in.look == Look::Wire ? over : edges;
-        if (!rec->clip.empty()) {
+        // Dragged (no current build), a turned solid is drawn whole.
+        if (!rec->clip.empty() && in.buildCurrent) {
             for (const Line& l : rec->inside) addLine(out, l, c);
             for (const Line& l : rec->outside) addLine(out, l, c, true);
         } else {
@@ -517,14 +516,19 @@ void GlScene::draw(const SceneInput& in) {
     {
         Colour grey = levelGrey(in.dark);
         double tint = std::clamp(in.light, 0.35, 1.0);
-        for (auto& [tex, batch] : wallTex_) {
+        tint_ = tint;
+        // Grates with their holes cut out; illusions at 35%, writing no depth.
+        for (auto& [tex, batch] : grates_) {
             QOpenGLTexture* t = texture(in.pack, tex);
-            tint_ = tint;
             if (t) drawSurfaces(*batch, identity, {1, 1, 1, 1}, false, false, nullptr, t);
             else drawSurfaces(*batch, identity, grey, true, false);
         }
         f.glDepthMask(GL_FALSE);
-        drawSurfaces(illusions_, identity, withAlpha(grey, 0.35), true, false);
+        for (auto& [tex, batch] : illusions_) {
+            QOpenGLTexture* t = texture(in.pack, tex);
+            if (t) drawSurfaces(*batch, identity, {1, 1, 1, 0.35f}, false, false, nullptr, t);
+            else drawSurfaces(*batch, identity, withAlpha(grey, 0.35), true, false);
+        }
         f.glDepthMask(GL_TRUE);
     }
 

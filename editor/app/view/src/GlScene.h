@@ -42,7 +42,7 @@ struct SceneInput {
     double gridStep = 20;
     bool dark = true;
     double light = 1;                // the level's light, for the textured look
-    const TexturePictures* pack = nullptr;
+    std::shared_ptr<const TexturePictures> pack;
     std::optional<FaceId> pickedFace, hoverFace;
     std::optional<std::pair<std::string, FaceId>> highlight;
     const ToolGeometry* tool = nullptr;
@@ -77,7 +77,7 @@ private:
     void drawLines(Batch& b, Colour mul);
     void drawWide(Batch& b, double width, Colour mul, double dash);
     Batch& meshBatch(const MeshRef& mesh);
-    QOpenGLTexture* texture(const TexturePictures* pack, int tex);
+    QOpenGLTexture* texture(const std::shared_ptr<const TexturePictures>& pack, int tex);
     void rebuildLevel(const SceneInput& in);
     void rebuildBoxes(const SceneInput& in);
     void drawTriad(const SceneInput& in);
@@ -91,13 +91,14 @@ private:
 
     std::map<const Mesh*, std::unique_ptr<Batch>> meshes_;
     std::map<int, std::unique_ptr<QOpenGLTexture>> textures_;
-    const TexturePictures* texturesOf_ = nullptr;
+    std::shared_ptr<const TexturePictures> texturesOf_;  // held, like the build geometry
 
     // Level geometry, rebuilt when the build changes.
-    const LevelGeometry* levelOf_ = nullptr;
+    LevelGeometryRef levelOf_;  // held, so that a new build can't take its address
     std::map<int, std::unique_ptr<Batch>> sides_;  // by texture
-    Batch outline_, cubes_, walls_, illusions_;
-    std::vector<std::pair<int, std::unique_ptr<Batch>>> wallTex_;  // grates by texture
+    Batch outline_, cubes_;
+    // Grates and illusions by texture.
+    std::vector<std::pair<int, std::unique_ptr<Batch>>> grates_, illusions_;
     // Boxes: rebuilt each frame the inputs differ.
     Batch roomShells_, solidShells_, edges_, overEdges_, selectedEdges_, busyEdges_, faces_, grid_;
     Batch tool_;

@@ -48,6 +48,41 @@ std::array<TexTriangle, 2> texTriangles(const std::array<V3, 4>& q, const SideUv
     return r;
 }
 
+// Joins lines that run on in one line: where exactly two lines meet at a point and carry on in
+// the same direction, they become one.
+std::vector<Line> mergeRunningOn(const std::vector<Line>& lines) {
+    std::unordered_map<PointKey, std::vector<int>, PointKeyHash> at;
+    for (int i = 0; i < int(lines.size()); ++i)
+        for (V3 p : lines[i]) at[pointKey(p)].push_back(i);
+    std::vector<bool> used(lines.size(), false);
+    auto onward = [&](int from, V3 p) -> int {
+        const auto& here = at[pointKey(p)];
+        if (here.size() != 2) return -1;
+        int next = here[0] == from ? here[1] : here[0];
+        if (used[next]) return -1;
+        V3 a = normalized(lines[from][1] - lines[from][0]);
+        V3 b = normalized(lines[next][1] - lines[next][0]);
+        return std::abs(dot(a, b)) > 1 - 1e-9 ? next : -1;
+    };
+    auto far = [&](int i, V3 p) { return pointKey(lines[i][0]) == pointKey(p) ? lines[i][1] : lines[i][0]; };
+    std::vector<Line> out;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        if (used[i]) continue;
+        used[i] = true;
+        V3 ends[2] = {lines[i][0], lines[i][1]};
+        for (int e = 0; e < 2; ++e) {
+            int cur = i;
+            for (int next; (next = onward(cur, ends[e])) >= 0;) {
+                used[next] = true;
+                ends[e] = far(next, ends[e]);
+                cur = next;
+            }
+        }
+        out.push_back({ends[0], ends[1]});
+    }
+    return out;
+}
+
 }  // namespace
 
 std::array<std::array<V3, 3>, 2> splitQuad(const std::array<V3, 4>& q, V3 out,
@@ -127,6 +162,7 @@ LevelGeometryRef levelGeometry(const BlockoutRef& b, const Segments& segs) {
     }
     for (const auto& [key, e] : outline)
         if (e.count == 1 || e.bent) g->outline.push_back({e.a, e.b});
+    g->outline = mergeRunningOn(g->outline);
     // Hash order is no order to draw in: sort so that a build always draws the same.
     std::sort(g->outline.begin(), g->outline.end(), [](const Line& x, const Line& y) {
         return std::tie(x[0].x, x[0].y, x[0].z, x[1].x, x[1].y, x[1].z) <
