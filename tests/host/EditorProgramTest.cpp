@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSurfaceFormat>
 #include <QTest>
+#include <QToolButton>
 
 using namespace cubrik;
 
