@@ -12,8 +12,10 @@ namespace {
 // One run, shared by the actions' Done functions and the timer; whichever ends it first wins.
 struct Wait {
     QPointer<BeforeClose> owner;
-    std::function<void()> then;
+    std::function<void(bool)> then;
     int remaining = 0;
+    int checkedPending = 0;  // checked actions that haven't reported yet
+    bool failed = false;     // a checked action reported a failure
     bool over = false;
 
     // `then` runs in a later turn of the event loop, so that it may close the window even
@@ -21,7 +23,10 @@ struct Wait {
     void end() {
         if (over) return;
         over = true;
-        if (owner) QMetaObject::invokeMethod(owner, std::move(then), Qt::QueuedConnection);
+        const bool succeeded = !failed && checkedPending == 0;
+        if (owner)
+            QMetaObject::invokeMethod(
+                owner, [then = std::move(then), succeeded] { then(succeeded); }, Qt::QueuedConnection);
     }
     void finishOne() {
         if (--remaining == 0) end();
@@ -33,33 +38,55 @@ struct Wait {
 BeforeClose::BeforeClose(QObject* parent) : QObject(parent) {}
 
 Unsubscribe BeforeClose::add(Action action) {
+    // A plain action only says that it has finished.
+    return insert(Entry{[action = std::move(action)](HostWindow::Report report) {
+                            action([report] { report(success()); });
+                        },
+                        false});
+}
+
+Unsubscribe BeforeClose::addChecked(CheckedAction action) { return insert(Entry{std::move(action), true}); }
+
+Unsubscribe BeforeClose::insert(Entry entry) {
     int id = nextId_++;
-    actions_.emplace(id, std::move(action));
+    actions_.emplace(id, std::move(entry));
     return [self = QPointer<BeforeClose>(this), id] {
         if (self) self->actions_.erase(id);
     };
 }
 
 void BeforeClose::run(int waitMs, std::function<void()> then) {
+    runChecked(waitMs, [then = std::move(then)](bool) { then(); });
+}
+
+void BeforeClose::runChecked(int waitMs, std::function<void(bool)> then) {
     auto wait = std::make_shared<Wait>();
     wait->owner = this;
     wait->then = std::move(then);
     wait->remaining = int(actions_.size()) + 1;  // +1 holds the run open while starting them
 
     // A copy, so that an action that adds or removes actions does not upset the loop.
-    std::vector<Action> started;
-    for (auto& [id, action] : actions_) started.push_back(action);
-    for (auto& action : started) {
+    std::vector<Entry> started;
+    for (auto& [id, entry] : actions_) started.push_back(entry);
+    for (auto& entry : started) {
+        if (entry.checked) ++wait->checkedPending;
+    }
+    for (auto& entry : started) {
         auto finished = std::make_shared<bool>(false);
-        HostWindow::Done done = [wait, finished] {
+        const bool checked = entry.checked;
+        HostWindow::Report report = [wait, finished, checked](const Status& status) {
             if (*finished) return;
             *finished = true;
+            if (checked && !wait->over) {
+                --wait->checkedPending;
+                if (!status) wait->failed = true;
+            }
             wait->finishOne();
         };
         try {
-            action(done);
+            entry.action(report);
         } catch (...) {
-            done();  // a failed action is as good as a finished one here
+            report(Error{"The action failed."});
         }
     }
     if (wait->remaining > 1) {

@@ -138,6 +138,10 @@ Unsubscribe DesktopHost::beforeClose(BeforeCloseAction action) {
     return window_.beforeClose().add(std::move(action));
 }
 
+Unsubscribe DesktopHost::beforeCloseChecked(CheckedAction action) {
+    return window_.beforeClose().addChecked(std::move(action));
+}
+
 void DesktopHost::setTitle(const std::string& title) {
     window_.setWindowTitle(QString::fromStdString(title));
 }
@@ -180,10 +184,12 @@ void DesktopHost::check(QObject* context, Answer<UpdateStatus> answer) {
 
 void DesktopHost::install(QObject* context, Answer<Unit> answer) {
     // The level is saved before the installer ends the program.
-    window_.beforeClose().run(
+    window_.beforeClose().runChecked(
         window_.closeWait(),
-        [self = QPointer<DesktopHost>(this), guard = QPointer<QObject>(context), answer = std::move(answer)] {
+        [self = QPointer<DesktopHost>(this), guard = QPointer<QObject>(context),
+         answer = std::move(answer)](bool saved) {
             if (!self || !guard) return;
+            if (!saved) return answer(Error{NOT_SAVED});
             answer(self->updates_ ? self->updates_->installUpdate() : Status(Error{NO_UPDATE_READY}));
         });
 }

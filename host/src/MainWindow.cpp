@@ -91,8 +91,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closing_ && beforeClose_.count() > 0) {
         event->ignore();
         closing_ = true;
-        beforeClose_.run(closeWaitMs_, [this] {
-            if (!closed_) close();
+        // A save that failed or didn't finish in time keeps the window open; the editor says
+        // why, and the next request closes it all the same.
+        beforeClose_.runChecked(closeWaitMs_, [this](bool succeeded) {
+            if (succeeded && !closed_) close();
         });
         return;
     }

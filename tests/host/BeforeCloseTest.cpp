@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 using namespace cubrik;
@@ -29,6 +30,29 @@ class BeforeCloseTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void checkedActionsTellWhetherTheySucceeded() {
+        struct Case {
+            const char* what;
+            std::function<void(BeforeClose&)> add;
+            bool succeeded;
+        };
+        const Case cases[] = {
+            {"reported success", [](BeforeClose& b) { b.addChecked([](HostWindow::Report r) { r(success()); }); }, true},
+            {"reported failure", [](BeforeClose& b) { b.addChecked([](HostWindow::Report r) { r(Error{"disk full"}); }); }, false},
+            {"no report in time", [](BeforeClose& b) { b.addChecked([](HostWindow::Report) {}); }, false},
+            {"threw", [](BeforeClose& b) { b.addChecked([](HostWindow::Report) { throw std::runtime_error("x"); }); }, false},
+            {"a plain action that hangs", [](BeforeClose& b) { b.add(hang); }, true},
+        };
+        for (const auto& c : cases) {
+            BeforeClose actions;
+            c.add(actions);
+            std::optional<bool> result;
+            actions.runChecked(100, [&](bool ok) { result = ok; });
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 2000);
+            QVERIFY2(*result == c.succeeded, c.what);
+        }
+    }
 
     void withoutActionsEndsInTheNextTurn() {
         BeforeClose actions;

@@ -113,6 +113,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 1000);  // long before the 4000 ms
     }
 
+    void aSaveThatFailedKeepsTheWindowOpen() {
+        auto w = makeWindow();
+        w->beforeClose().addChecked([](HostWindow::Report report) { report(Error{"disk full"}); });
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        w->showMain();
+        QVERIFY(!w->close());
+        QTest::qWait(100);
+        QVERIFY(w->isVisible());
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(w->close());  // the second request closes all the same
+        QVERIFY(!w->isVisible());
+        QCOMPARE(closed.count(), 1);
+    }
+
     void aSecondRequestClosesAtOnce() {
         auto w = makeWindow();
         w->beforeClose().add([](HostWindow::Done) {});

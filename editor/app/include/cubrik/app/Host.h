@@ -46,6 +46,16 @@ public:
     virtual void drag() = 0;
     // Adds an action to run before the window closes (or an update installs).
     virtual Unsubscribe beforeClose(BeforeCloseAction action) = 0;
+    // An action that reports whether it succeeded (the editor's save): when it fails, or hasn't
+    // reported within the wait, the window stays open and no update installs; the next close
+    // request closes all the same. A host that can't tell runs it as a plain action.
+    using Report = std::function<void(Status)>;
+    using CheckedAction = std::function<void(Report)>;
+    virtual Unsubscribe beforeCloseChecked(CheckedAction action) {
+        return beforeClose([action = std::move(action)](Done done) {
+            action([done](const Status&) { done(); });
+        });
+    }
     virtual void setTitle(const std::string& title) = 0;
 };
 
