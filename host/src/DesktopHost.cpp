@@ -145,6 +145,10 @@ Unsubscribe DesktopHost::beforeClose(BeforeCloseAction action) {
     return window_.beforeClose().add(std::move(action));
 }
 
+Unsubscribe DesktopHost::beforeCloseChecked(CheckedAction action) {
+    return window_.beforeClose().addChecked(std::move(action));
+}
+
 void DesktopHost::setTitle(const std::string& title) {
     window_.setWindowTitle(QString::fromStdString(title));
 }
@@ -187,13 +191,12 @@ void DesktopHost::check(QObject* context, Answer<UpdateStatus> answer) {
 
 void DesktopHost::install(QObject* context, Answer<Unit> answer) {
     // The level is saved before the installer ends the program.
-    window_.beforeClose().run(
+    window_.beforeClose().runChecked(
         window_.closeWait(),
         [self = QPointer<DesktopHost>(this), guard = QPointer<QObject>(context),
          answer = std::move(answer)](bool saved) {
             if (!self || !guard) return;
-            // An update ends the program: never while the level isn't safely saved.
-            if (!saved) return answer(Status(Error{LEVEL_NOT_SAVED}));
+            if (!saved) return answer(Error{NOT_SAVED});
             answer(self->updates_ ? self->updates_->installUpdate() : Status(Error{NO_UPDATE_READY}));
         });
 }

@@ -88,15 +88,13 @@ void MainWindow::drag() { drag_->start(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (closed_) return;
-    if (!closing_ && !askedOnce_ && beforeClose_.count() > 0) {
+    if (!closing_ && beforeClose_.count() > 0) {
         event->ignore();
         closing_ = true;
-        askedOnce_ = true;
-        beforeClose_.run(closeWaitMs_, [this](bool ok) {
-            closing_ = false;
-            // A save that failed or still runs keeps the window (and its level) open; the
-            // editor says why, and asking again closes.
-            if (ok && !closed_) close();
+        // A save that failed or didn't finish in time keeps the window open; the editor says
+        // why, and the next request closes it all the same.
+        beforeClose_.runChecked(closeWaitMs_, [this](bool succeeded) {
+            if (succeeded && !closed_) close();
         });
         return;
     }

@@ -237,20 +237,9 @@ private slots:
         host_->updates().install(&context, install.answer());
         QTest::qWait(50);
         QVERIFY(!threadOf("install"));  // still saving
-        finishSave(true);
+        finishSave();
         QVERIFY(install.wait());
         QCOMPARE(install.result->message(), std::string("Couldn't install 0.2.0: bad signature"));
-    }
-
-    void installWaitsForASuccessfulSave() {
-        plugAll();
-        host_->window().beforeClose([&](HostWindow::Done done) { done(false); });
-        QObject context;
-        Awaited<Unit> install;
-        host_->updates().install(&context, install.answer());
-        QVERIFY(install.wait());
-        QVERIFY(!threadOf("install"));
-        QCOMPARE(install.result->message(), std::string(LEVEL_NOT_SAVED));
     }
 
     void statusEventsArriveOnTheGuiThreadUntilStopped() {

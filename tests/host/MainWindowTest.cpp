@@ -84,22 +84,21 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    void aHangingOrFailedActionKeepsTheWindowOpenUntilAskedAgain() {
-        for (bool hangs : {true, false}) {
-            auto w = makeWindow();
-            w->setCloseWait(300);
-            if (hangs) w->beforeClose().add([](HostWindow::Done) {});
-            else w->beforeClose().add([](HostWindow::Done done) { done(false); });
-            QSignalSpy closed(w.get(), &MainWindow::closed);
-            w->showMain();
-            QVERIFY(!w->close());
-            QTRY_VERIFY_WITH_TIMEOUT(!w->closing(), 3000);
-            QTest::qWait(50);
-            QVERIFY(w->isVisible());
-            QCOMPARE(closed.count(), 0);
-            QVERIFY(w->close());  // asked again: closes at once
-            QCOMPARE(closed.count(), 1);
-        }
+    void waitsForAHangingActionAtMostTheCloseWait() {
+        auto w = makeWindow();
+        w->setCloseWait(300);
+        w->beforeClose().add([](HostWindow::Done) {});
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        w->showMain();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!w->close());
+        QVERIFY(w->closing());
+        QTest::qWait(150);
+        QVERIFY(w->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 3000);
+        QVERIFY(clock.elapsed() >= 300);
+        QCOMPARE(closed.count(), 1);
     }
 
     void closesAsSoonAsTheActionsHaveFinished() {
@@ -110,8 +109,22 @@ private slots:
         QVERIFY(!w->close());
         QTest::qWait(50);
         QVERIFY(w->isVisible());
-        finish(true);
+        finish();
         QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 1000);  // long before the 4000 ms
+    }
+
+    void aSaveThatFailedKeepsTheWindowOpen() {
+        auto w = makeWindow();
+        w->beforeClose().addChecked([](HostWindow::Report report) { report(Error{"disk full"}); });
+        QSignalSpy closed(w.get(), &MainWindow::closed);
+        w->showMain();
+        QVERIFY(!w->close());
+        QTest::qWait(100);
+        QVERIFY(w->isVisible());
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(w->close());  // the second request closes all the same
+        QVERIFY(!w->isVisible());
+        QCOMPARE(closed.count(), 1);
     }
 
     void aSecondRequestClosesAtOnce() {

@@ -48,6 +48,29 @@ TEST(CloseGuard, TheFirstCloseWaitsForASaveThatSucceeded) {
     }
 }
 
+TEST(CloseGuard, AsTheHostsBeforeCloseActionItReportsTheSave) {
+    World w;
+    w.host.put("A.cubrik", documentText("A"));
+    w.start();
+    CloseGuard guard(*w.session, w.editor, w.clock);
+    auto action = guard.checkedAction();
+    std::vector<bool> reports;
+    w.edit();
+    w.host.behave("write", {0, "disk full", 1});
+    action([&](Status s) { reports.push_back(s.ok()); });
+    w.clock.settle();
+    action([&](Status s) { reports.push_back(s.ok()); });
+    w.clock.settle();
+    EXPECT_EQ(reports, (std::vector<bool>{false, true}));
+    // Still running after 4 s: it says so and leaves the verdict to the host's own wait.
+    w.edit();
+    w.host.behave("write", {9000, std::nullopt, 1});
+    action([&](Status s) { reports.push_back(s.ok()); });
+    w.clock.advance(4000);
+    EXPECT_EQ(w.message(), "Still saving\u2026");
+    EXPECT_EQ(reports.size(), 2u);
+}
+
 TEST(CloseGuard, InstallsOnlyAfterASuccessfulSave) {
     World w;
     w.host.put("A.cubrik", documentText("A"));

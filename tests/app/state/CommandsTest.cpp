@@ -98,6 +98,28 @@ TEST(Commands, SnapTogglesTheNewPrimitivesSnap) {
     EXPECT_TRUE(e.form().snap);
 }
 
+TEST(Commands, ExportNeedsTheBytesOfThePresentState) {
+    auto present = test::level(1), older = test::level(1);
+    EXPECT_TRUE(canExport(present, present, true));
+    EXPECT_FALSE(canExport(present, present, false));  // a level with no boxes has no bytes
+    EXPECT_FALSE(canExport(present, older, true));
+    EXPECT_FALSE(canExport(present, nullptr, false));
+}
+
+TEST(Commands, FlyModeHandsItsLastPoseBack) {
+    Editor e(test::level(1));
+    e.reportFlyPose({{1, 2, 3}, {0, 0, 0, 1}});
+    e.setMode(Mode::Fly);  // forgets the report before
+    e.setMode(Mode::Edit);
+    EXPECT_EQ(e.takeFlyPose(), std::nullopt);
+    e.setMode(Mode::Fly);
+    e.reportFlyPose({{4, 5, 6}, {0, 0, 0, 1}});
+    EXPECT_EQ(e.takeFlyPose(), std::nullopt);  // not while flying
+    e.setMode(Mode::Edit);
+    EXPECT_EQ(e.takeFlyPose(), (FlyPose{{4, 5, 6}, {0, 0, 0, 1}}));
+    EXPECT_EQ(e.takeFlyPose(), std::nullopt);
+}
+
 TEST(Commands, OthersAreLeftToTheirOwners) {
     Editor e(test::level(1));
     for (Command c : {Command::Paste, Command::Duplicate, Command::Insert, Command::NextFace,

@@ -6,6 +6,7 @@
 #include "cubrik/app/window/LevelsDialog.h"
 #include "cubrik/app/window/SaveAsDialog.h"
 #include "cubrik/doc/GeometryCache.h"
+#include "cubrik/saving/CloseGuard.h"
 #include "cubrik/saving/LevelSession.h"
 #include "cubrik/saving/QtClock.h"
 #include "cubrik/saving/SettingsStore.h"

@@ -10,12 +10,23 @@ void CloseGuard::requestClose(std::function<void()> close) {
         return;
     }
     asked_ = true;
-    waitForSave(std::move(close));
+    waitForSave([close = std::move(close)](Status saved) {
+        // A failed save has said "Couldn't save: {X}" already; the window stays.
+        if (saved) close();
+    });
 }
 
-void CloseGuard::beforeInstall(std::function<void()> install) { waitForSave(std::move(install)); }
+void CloseGuard::beforeInstall(std::function<void()> install) {
+    waitForSave([install = std::move(install)](Status saved) {
+        if (saved) install();
+    });
+}
 
-void CloseGuard::waitForSave(std::function<void()> then) {
+HostWindow::CheckedAction CloseGuard::checkedAction() {
+    return [this](HostWindow::Report report) { waitForSave(std::move(report)); };
+}
+
+void CloseGuard::waitForSave(std::function<void(Status)> then) {
     // No edit may slip in between the save and the window going.
     editor_.beginSwitch();
     auto over = std::make_shared<bool>(false);
@@ -30,8 +41,7 @@ void CloseGuard::waitForSave(std::function<void()> then) {
         *over = true;
         clock_.cancel(timer);
         editor_.endSwitch();
-        // A failed save has said "Couldn't save: {X}" already; the window stays.
-        if (saved) then();
+        then(saved);
     });
 }
 

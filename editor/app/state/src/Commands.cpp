@@ -61,6 +61,10 @@ bool runsInState(Command c) {
     }
 }
 
+bool canExport(const BlockoutRef& present, const BlockoutRef& builtState, bool hasBytes) {
+    return present && builtState == present && hasBytes;
+}
+
 bool runCommand(Editor& e, Command c) {
     if (auto view = viewOf(c)) {
         e.goToView(std::string(*view));

@@ -19,7 +19,7 @@ inline constexpr auto NO_LEVELS = "Levels aren't available in this build.";
 inline constexpr auto NO_TEXTURES = "Texture packs aren't available in this build.";
 inline constexpr auto NO_UPDATES = "This build doesn't update itself.";
 inline constexpr auto NO_UPDATE_READY = "There's no update ready";
-inline constexpr auto LEVEL_NOT_SAVED = "The level isn't saved yet, so the update waits.";
+inline constexpr auto NOT_SAVED = "The level isn't saved yet, so the update waits.";
 
 class DesktopHost : public QObject, public Host, public HostWindow, public HostUpdates {
     Q_OBJECT
@@ -69,6 +69,7 @@ public:
     Unsubscribe onResized(std::function<void()> listener) override;
     void drag() override;
     Unsubscribe beforeClose(BeforeCloseAction action) override;
+    Unsubscribe beforeCloseChecked(CheckedAction action) override;
     void setTitle(const std::string& title) override;
 
     // HostUpdates

@@ -63,7 +63,6 @@ private:
     std::array<ResizeGrip*, 8> grips_{};
     int closeWaitMs_ = CLOSE_WAIT_MS;
     bool closing_ = false;
-    bool askedOnce_ = false;  // a close was asked for: the next request closes at once
     bool closed_ = false;
 };
 

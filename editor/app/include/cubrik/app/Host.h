@@ -23,10 +23,9 @@ namespace cubrik {
 
 class HostWindow {
 public:
-    // Tells a before-close action that it has finished: ok false when it failed, which keeps
-    // the window open (a second request closes it anyway). Call it on the GUI thread; later
-    // calls do nothing.
-    using Done = std::function<void(bool ok)>;
+    // Tells a before-close action that it has finished (or failed; both count the same).
+    // Call it on the GUI thread; later calls do nothing.
+    using Done = std::function<void()>;
     using BeforeCloseAction = std::function<void(Done)>;
 
     virtual ~HostWindow() = default;
@@ -36,9 +35,8 @@ public:
     virtual void minimize() = 0;
     // Maximizes the window, or restores it when it is maximized.
     virtual void toggleMaximize() = 0;
-    // Asks the window to close: the before-close actions run first (at most 4000 ms) and the
-    // window closes when all of them succeeded in that time, else it stays open; a second
-    // request closes at once.
+    // Asks the window to close: the before-close actions run first (at most 4000 ms); a
+    // second request while they run closes at once.
     virtual void close() = 0;
     virtual bool isMaximized() const = 0;
     // Calls `listener` after every change of the window's size or maximized state.
@@ -48,6 +46,16 @@ public:
     virtual void drag() = 0;
     // Adds an action to run before the window closes (or an update installs).
     virtual Unsubscribe beforeClose(BeforeCloseAction action) = 0;
+    // An action that reports whether it succeeded (the editor's save): when it fails, or hasn't
+    // reported within the wait, the window stays open and no update installs; the next close
+    // request closes all the same. A host that can't tell runs it as a plain action.
+    using Report = std::function<void(Status)>;
+    using CheckedAction = std::function<void(Report)>;
+    virtual Unsubscribe beforeCloseChecked(CheckedAction action) {
+        return beforeClose([action = std::move(action)](Done done) {
+            action([done](const Status&) { done(); });
+        });
+    }
     virtual void setTitle(const std::string& title) = 0;
 };
 

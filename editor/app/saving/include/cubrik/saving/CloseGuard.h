@@ -1,6 +1,8 @@
 #pragma once
 // Closing the window and installing an update wait for the pending save: at most 4 seconds,
 // and only a save that succeeded lets them go on. A second close request closes at once.
+// Either the window runs requestClose itself, or it registers checkedAction() with the host's
+// before-close actions (HostWindow::beforeCloseChecked), which keep the same rules.
 #include <functional>
 
 #include "cubrik/saving/Clock.h"
@@ -24,8 +26,12 @@ public:
     void beforeInstall(std::function<void()> install);
     bool asked() const { return asked_; }
 
+    // The save as a before-close action for the host: it reports the save's outcome, and says
+    // "Still saving…" when the save is still running after 4 s.
+    HostWindow::CheckedAction checkedAction();
+
 private:
-    void waitForSave(std::function<void()> then);
+    void waitForSave(std::function<void(Status)> then);
 
     LevelSession& session_;
     Editor& editor_;

@@ -87,6 +87,8 @@ public:
     // Moves the open level's file to the trash and starts a new level; on failure the level stays
     // and is saved again.
     void trashLevel(Done done = {});
+    // Shows the level's file in the file manager, or the folder while it has none.
+    Status showInFolder() { return parts_.host.show(file_); }
     // The build result changed: the level may now have segments to save.
     void buildChanged();
 

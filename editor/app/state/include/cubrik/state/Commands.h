@@ -30,4 +30,8 @@ bool runCommand(Editor& editor, Command c);
 // True for the commands runCommand carries out.
 bool runsInState(Command c);
 
+// The Export button is enabled only when the last build result belongs to the present state and
+// holds the level file's bytes.
+bool canExport(const BlockoutRef& present, const BlockoutRef& builtState, bool hasBytes);
+
 }  // namespace cubrik

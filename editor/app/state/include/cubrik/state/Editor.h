@@ -3,6 +3,7 @@
 // and the picked face, the clipboard, the tool, the view settings and the new primitive. Every
 // edit of the level goes through one commit path here, which keeps the level within the bounds
 // the document reader accepts. Plain code on the editor's one thread; no Qt.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,6 +37,13 @@ struct Message {
     std::string text;
     bool bad = false;
     friend bool operator==(const Message&, const Message&) = default;
+};
+
+// Where the fly-through's camera was, as it reports it.
+struct FlyPose {
+    std::array<double, 3> pos{};
+    std::array<double, 4> quat{0, 0, 0, 1};
+    friend bool operator==(const FlyPose&, const FlyPose&) = default;
 };
 
 struct PendingFace {
@@ -101,6 +109,10 @@ public:
     const ViewSettings& view() const { return view_; }
     const NewPrimitiveForm& form() const { return form_; }
     Mode mode() const { return mode_; }
+    // The fly-through reports its camera as the user flies; entering Fly mode forgets the last
+    // report, and on leaving it the editing camera takes the report's place (takeFlyPose).
+    void reportFlyPose(const FlyPose& pose) { flyPose_ = pose; }
+    std::optional<FlyPose> takeFlyPose();
     void setTool(Tool t);
     void setGizmo(Gizmo g);
     void setView(const ViewSettings& v);
@@ -152,6 +164,7 @@ private:
     NewPrimitiveForm form_;
     Mode mode_ = Mode::Edit;
     std::optional<std::string> viewToGo_;
+    std::optional<FlyPose> flyPose_;
     bool projectRail_ = true;
     bool inspector_ = true;
     std::optional<Message> message_;
