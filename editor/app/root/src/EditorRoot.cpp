@@ -113,10 +113,14 @@ void EditorRoot::wireView() {
     auto* v = new view::EditView;
     parts_->view = v;
     shell_->setView(v);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
     parts_->tools = std::make_unique<ToolLayer>(
         *editor_,
         [v](double x, double y) { return v->triadPanel().contains(QPointF(x, y)); },
-        parts_->ids);
+        parts_->ids,
+        [this](int ms, std::function<void()> fire) { QTimer::singleShot(ms, this, std::move(fire)); },
+        [clock] { return static_cast<double>(clock->elapsed()); });
     v->installTool(parts_->tools.get());
     connect(v, &view::EditView::selectRequested, this, [this](const QString& id) {
         if (!editor_->takesInput()) return;

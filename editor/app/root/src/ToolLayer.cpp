@@ -67,8 +67,30 @@ tools::ViewCamera toolCamera(const view::Camera& c) {
 
 tools::Ray toolRay(const view::Ray& r) { return {flipZ(r.origin), flipZ(r.dir)}; }
 
-ToolLayer::ToolLayer(Editor& editor, std::function<bool(double, double)> overTriad, IdSource ids)
-    : editor_(editor), overTriad_(std::move(overTriad)), ids_(std::move(ids)) {}
+ToolLayer::ToolLayer(Editor& editor, std::function<bool(double, double)> overTriad, IdSource ids,
+                     std::function<void(int, std::function<void()>)> after,
+                     std::function<double()> now)
+    : editor_(editor), overTriad_(std::move(overTriad)), ids_(std::move(ids)),
+      after_(std::move(after)), now_(std::move(now)) {}
+
+bool ToolLayer::wheel(const view::PointerInput& in, int angleDelta, int pixelDelta) {
+    RoomRef r = handled();
+    if (!r || kind() != tools::HandleKind::Move) return false;
+    move(in);
+    if (!hover_.part) return false;
+    double pixels = tools::wheelPixels(angleDelta, pixelDelta);
+    if (auto next = wheel_.wheel(now_(), *r, tools::nameOf(*hover_.part), editor_.view().grid, pixels)) {
+        (void)editor_.change(*next, false);
+        // The resize is one step, ended a little after the last notch.
+        after_(tools::WHEEL_END_MS + 10, [this] {
+            if (wheel_.active() && wheel_.endDue(now_())) {
+                wheel_.end();
+                editor_.endLive();
+            }
+        });
+    }
+    return true;
+}
 
 tools::HandleKind ToolLayer::kind() const {
     switch (editor_.view().gizmo) {
@@ -93,6 +115,7 @@ void ToolLayer::refresh() {
 
 bool ToolLayer::press(const view::PointerInput& in) {
     if (in.button != view::PointerButton::Left) return false;
+    if (wheel_.active()) wheel_.end();
     RoomRef r = handled();
     if (!r) return false;
     return handles_.press(*r, kind(), handleInput(in));

@@ -4,6 +4,7 @@
 #include "cubrik/state/Editor.h"
 #include "cubrik/tools/AddPrimitiveTool.h"
 #include "cubrik/tools/HandleTool.h"
+#include "cubrik/tools/WheelResize.h"
 #include "cubrik/view/ViewTool.h"
 
 #include <functional>
@@ -13,12 +14,15 @@ namespace cubrik {
 class ToolLayer : public view::ViewTool {
 public:
     // `overTriad` tells whether a view point lies over the axis triad; `ids` makes new box ids.
-    ToolLayer(Editor& editor, std::function<bool(double, double)> overTriad, IdSource ids);
+    // `after` calls a function ms from now; `now` is a clock in milliseconds.
+    ToolLayer(Editor& editor, std::function<bool(double, double)> overTriad, IdSource ids,
+              std::function<void(int, std::function<void()>)> after, std::function<double()> now);
 
     bool press(const view::PointerInput& in) override;
     bool move(const view::PointerInput& in) override;
     void release(const view::PointerInput& in) override;
     bool click(const view::PointerInput& in) override;
+    bool wheel(const view::PointerInput& in, int angleDelta, int pixelDelta) override;
     void leave() override;
     void geometry(const view::Camera& camera, view::ViewSize size, view::ToolGeometry& out) override;
 
@@ -36,6 +40,9 @@ private:
     tools::HandleTool handles_;
     tools::AddPrimitiveTool add_;
     tools::HandleHover hover_;
+    tools::WheelResize wheel_;
+    std::function<void(int, std::function<void()>)> after_;
+    std::function<double()> now_;
 };
 
 // The tools' view of the pointer, in level axes.

@@ -617,6 +617,13 @@ void EditView::pickAt(const PointerInput& in) {
 }
 
 void EditView::wheelEvent(QWheelEvent* e) {
+    // Ctrl with the wheel belongs to the handles (resizing) when a tool takes it.
+    if (viewTool_ && (e->modifiers() & Qt::ControlModifier) &&
+        viewTool_->wheel(inputAt(e->position(), e->buttons(), e->modifiers()), e->angleDelta().y(),
+                         e->pixelDelta().y())) {
+        e->accept();
+        return;
+    }
     double notches = e->angleDelta().y() / WHEEL_NOTCH;
     if (notches == 0 && !e->pixelDelta().isNull()) notches = e->pixelDelta().y() / 99.0;
     notches = std::clamp(notches, -10.0, 10.0);

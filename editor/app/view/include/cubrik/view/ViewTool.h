@@ -64,6 +64,12 @@ public:
     virtual void release(const PointerInput&) {}
     // A click the view did not pick with (the Add primitive tool adds its box): true takes it.
     virtual bool click(const PointerInput&) { return false; }
+    // A turn of the wheel with Ctrl held (angle in eighths of a degree, pixels from a touchpad):
+    // true takes it, so the view doesn't zoom.
+    virtual bool wheel(const PointerInput&, int angleDelta, int pixelDelta) {
+        (void)angleDelta, (void)pixelDelta;
+        return false;
+    }
     // The pointer left the view.
     virtual void leave() {}
     // What to draw this frame.
