@@ -447,15 +447,16 @@ void EditorRoot::wireSaving() {
     runner.setListener(listener);
 
     // Closing waits for the level to be saved; a save that fails keeps the window open.
-    host_.window().beforeClose([this](HostWindow::Done done) {
-        if (!parts_->session) return done(true);
+    host_.window().beforeCloseChecked([this](HostWindow::Report report) {
+        if (!parts_->session) return report(success());
+        parts_->session->storeView();
         auto over = std::make_shared<bool>(false);
-        QTimer::singleShot(4000, this, [this, over] {
-            if (!*over) editor_->say("Still saving…", true);
+        QTimer::singleShot(CLOSE_WAIT_MS, this, [this, over] {
+            if (!*over) editor_->say(std::string(STILL_SAVING), true);
         });
-        parts_->session->flush([done, over](Status saved) {
+        parts_->session->flush([report, over](Status saved) {
             *over = true;
-            done(saved.ok());
+            report(saved);
         });
     });
     (void)session;
