@@ -108,7 +108,7 @@ Result<Bytes> DesktopTextures::texturePack(int version, const std::string& name)
         std::lock_guard lock(folderMutex_);
         game = options_.gameFolder;
     }
-    if (game.isEmpty()) return downloaded;
+    if (game.isEmpty()) return options_.server.trimmed().isEmpty() ? Error{NO_GAME_FOLDER} : downloaded;
     // The player's own files answer for themselves: their failure says what is wrong with them.
     return fromGameFolder(game, path);
 }

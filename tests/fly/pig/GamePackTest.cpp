@@ -133,6 +133,18 @@ TEST(GamePack, RegisteredFileGivesTheGameTexturesInOrderPictureByPicture) {
         << "a 128 x 64 sprite halved";
 }
 
+TEST(GamePack, MacintoshFileHasColours0And255SwappedBack) {
+    TestPig p;
+    p.bitmaps = {{"rock", -1, 64, 64, 0, false, filled(64, 64, [](int x, int) { return x < 10 ? 0 : x < 20 ? 255 : 5; })},
+                 {"rle", -1, 64, 64, 0, true, filled(64, 64, [](int x, int) { return x < 32 ? 0 : 255; })}};
+    p.textures = {1, 2};
+    Bytes mac = makePig(p);
+    mac.resize(pig::D1_MAC_SHARE_PIGSIZE, 0);  // the game knows the Macintosh files by their size
+    const Pack pack = parsed(pig::packFromGameFiles(files(mac)));
+    EXPECT_EQ(picture(pack, 0), filled(64, 64, [](int x, int) { return x < 10 ? 255 : x < 20 ? 0 : 5; }));
+    EXPECT_EQ(picture(pack, 1), filled(64, 64, [](int x, int) { return x < 32 ? 255 : 0; }));
+}
+
 TEST(GamePack, PaletteAndLightTableComeFromThePaletteFile) {
     const Pack p = parsed(pig::packFromGameFiles(files(makePig(registeredPig()))));
     ASSERT_EQ(p.lut.size(), LUT_BYTES);

@@ -394,7 +394,8 @@ private slots:
         const QString cache = home_.path() + "/game-set-cache";
         DesktopTextures service(options("", cache));
         QVERIFY(!service.hasGameFolder());
-        QCOMPARE(message(fetch(service)), QString(NO_SERVER));
+        QCOMPARE(message(fetch(service)), QString(NO_GAME_FOLDER));
+        QCOMPARE(message(fetch(service, 3, "d2-ice")), QString(NO_SERVER));
         service.setGameFolder(game.toStdString());
         QVERIFY(service.hasGameFolder());
         QVERIFY(!QSettings().contains(GAME_FOLDER_KEY));  // the tests' services keep nothing

@@ -14,6 +14,9 @@ namespace cubrik::host::textures {
 // for development and tests.
 inline constexpr const char* GAME_FOLDER_KEY = "cubrik-game-folder";
 inline constexpr const char* GAME_FOLDER_VARIABLE = "CUBRIK_GAME_FOLDER";
+// The first game's pack with neither a texture server nor a game folder: the first-run hint.
+inline constexpr const char* NO_GAME_FOLDER =
+    "The game's textures are made from your own copy of Descent: choose the folder it is installed in.";
 
 struct TexturesOptions {
     QString cacheFolder;  // the application's cache folder; packs go under textures/{V}/
