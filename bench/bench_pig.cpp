@@ -22,7 +22,8 @@ Bytes fullSizePig() {
         b.rle = i % 2 == 1;
         b.flags = b.rle ? 1 : 0;
         // Runs and single pixels alike, so that the compressed ones are neither all runs nor none.
-        b.pixels = filled(64, 64, [i](int x, int y) { return (x / 3 + y * 7 + i) % 2 ? (x * y + i) % 250 : 255; });
+        b.pixels =
+            filled(64, 64, [i](int x, int y) { return (x / 3 + y * 7 + i) % 2 ? (x * y + i) % 250 : 255; });
         p.bitmaps.push_back(std::move(b));
     }
     for (int t = 0; t < pig::MAX_TEXTURES; ++t) p.textures.push_back(1 + t * 2 % (pig::MAX_BITMAPS - 1));
@@ -50,7 +51,8 @@ BENCHMARK(BM_PackFromTextureFile)->Unit(benchmark::kMillisecond);
 void BM_PackFromGameFolder(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "cubrik-bench-pig";
     std::filesystem::create_directories(folder);
-    for (const auto& [name, bytes] : {std::pair{"DESCENT.PIG", fullSizePig()}, std::pair{"PALETTE.256", makePalette()}})
+    for (const auto& [name, bytes] :
+         {std::pair{"DESCENT.PIG", fullSizePig()}, std::pair{"PALETTE.256", makePalette()}})
         std::ofstream(folder / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     for (auto _ : state) {

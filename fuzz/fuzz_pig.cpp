@@ -46,7 +46,8 @@ const std::vector<std::uint8_t>& smallPig() {
         const char* names[] = {"rock", "door", "door"};
         const int dflags[] = {0, 64, 65};
         for (int i = 0; i < 3; ++i) {
-            for (std::size_t c = 0; c < 8; ++c) out.push_back(c < std::strlen(names[i]) ? static_cast<std::uint8_t>(names[i][c]) : 0);
+            for (std::size_t c = 0; c < 8; ++c)
+                out.push_back(c < std::strlen(names[i]) ? static_cast<std::uint8_t>(names[i][c]) : 0);
             out.insert(out.end(), {static_cast<std::uint8_t>(dflags[i]), 4, 4, 0, 0});
             u32(static_cast<std::uint32_t>(16 * i));
         }
@@ -105,10 +106,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
     switch (data[0] % 4) {
-    case 0: pigFile(bytes); break;
-    case 1: tableFile(bytes, true); break;
-    case 2: tableFile(bytes, false); break;
-    default: hogFileReader(bytes); break;
+        case 0:
+            pigFile(bytes);
+            break;
+        case 1:
+            tableFile(bytes, true);
+            break;
+        case 2:
+            tableFile(bytes, false);
+            break;
+        default:
+            hogFileReader(bytes);
+            break;
     }
     return 0;
 }

@@ -20,11 +20,14 @@ class PackCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         std::random_device random;
-        dir_ = fs::temp_directory_path() / ("cubrik-cli-pack-" + std::to_string(random()) + std::to_string(random()));
+        dir_ = fs::temp_directory_path() /
+               ("cubrik-cli-pack-" + std::to_string(random()) + std::to_string(random()));
         fs::create_directories(dir_);
         cubrik::test::TestPig pig;
-        pig.bitmaps = {{"rock", -1, 64, 64, 0, false, cubrik::test::filled(64, 64, [](int x, int y) { return x ^ y; })},
-                       {"pow", 0, 16, 8, 1, true, cubrik::test::filled(16, 8, [](int x, int) { return x < 8 ? 255 : 9; })}};
+        pig.bitmaps = {
+            {"rock", -1, 64, 64, 0, false, cubrik::test::filled(64, 64, [](int x, int y) { return x ^ y; })},
+            {"pow", 0, 16, 8, 1, true,
+             cubrik::test::filled(16, 8, [](int x, int) { return x < 8 ? 255 : 9; })}};
         pig.textures = {1, 1};
         pig.vclips = {{2}};
         write("DESCENT.PIG", cubrik::test::makePig(pig));
@@ -35,7 +38,8 @@ protected:
         fs::remove_all(dir_, ec);
     }
     void write(const std::string& name, const Bytes& b) const {
-        std::ofstream(dir_ / name, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        std::ofstream(dir_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     }
     std::string at(const std::string& name) const { return (dir_ / name).string(); }
     Result<Pack> readOut(const std::string& path) const {
@@ -74,9 +78,12 @@ TEST_F(PackCommand, WritesThePackFromTheTextureFileOrTheGameFolder) {
 }
 
 TEST_F(PackCommand, WrongUseExitsWith2AndFailuresWith1) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"pack"}, {"pack", "a", "-o"}, {"pack", "a", "-o", "x", "y"},
-          {"pack", "-o", "x"}, {"pack", "a", "b", "c"}, {"pack", "a", "--rdl"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"pack"},
+                                                 {"pack", "a", "-o"},
+                                                 {"pack", "a", "-o", "x", "y"},
+                                                 {"pack", "-o", "x"},
+                                                 {"pack", "a", "b", "c"},
+                                                 {"pack", "a", "--rdl"}}) {
         SCOPED_TRACE(args.size());
         EXPECT_EQ(run(args).code, EXIT_USAGE);
     }
@@ -88,9 +95,10 @@ TEST_F(PackCommand, WrongUseExitsWith2AndFailuresWith1) {
         {{"pack", at("PALETTE.256"), "-o", at("x.bin")},
          "PALETTE.256 isn't the first game's texture file (DESCENT.PIG).\n"},
         {{"pack", at("DESCENT.PIG"), at("DESCENT.PIG"), "-o", at("x.bin")},
-         "DESCENT.PIG isn't the game's palette: it holds " + std::to_string(fs::file_size(at("DESCENT.PIG"))) +
-             " bytes, not 9472.\n"},
-        {{"pack", at("DESCENT.PIG"), "-o", at("missing/x.bin")}, "Couldn't write " + at("missing/x.bin") + ": No such file or directory\n"},
+         "DESCENT.PIG isn't the game's palette: it holds " +
+             std::to_string(fs::file_size(at("DESCENT.PIG"))) + " bytes, not 9472.\n"},
+        {{"pack", at("DESCENT.PIG"), "-o", at("missing/x.bin")},
+         "Couldn't write " + at("missing/x.bin") + ": No such file or directory\n"},
     };
     for (const auto& [args, message] : failures) {
         SCOPED_TRACE(message);

@@ -25,8 +25,8 @@ struct TestBitmap {
 
 struct TestPig {
     bool registered = true;
-    std::vector<TestBitmap> bitmaps;  // numbered from 1
-    std::vector<int> textures;        // registered: the texture table
+    std::vector<TestBitmap> bitmaps;       // numbered from 1
+    std::vector<int> textures;             // registered: the texture table
     std::vector<std::vector<int>> vclips;  // registered: each clip's frames (empty: an unused clip)
     int sounds = 2;
     std::size_t padAfterTables = 300;  // registered: the other tables, which the pack passes over
@@ -83,17 +83,21 @@ inline Bytes bitmapData(const TestBitmap& b) {
 // The game's tables at the start of a registered file, up to and with the video clips.
 inline void putTables(Bytes& b, const TestPig& p) {
     put32(b, static_cast<std::uint32_t>(p.textures.size()));
-    for (int i = 0; i < 800; ++i) put16(b, i < static_cast<int>(p.textures.size()) ? p.textures[static_cast<std::size_t>(i)] : 0);
+    for (int i = 0; i < 800; ++i)
+        put16(b, i < static_cast<int>(p.textures.size()) ? p.textures[static_cast<std::size_t>(i)] : 0);
     b.resize(b.size() + 800 * 26 + 2 * 250, 0);
     put32(b, static_cast<std::uint32_t>(p.vclips.size()));
     for (int v = 0; v < 70; ++v) {
-        const std::vector<int> frames = v < static_cast<int>(p.vclips.size()) ? p.vclips[static_cast<std::size_t>(v)] : std::vector<int>{};
+        const std::vector<int> frames = v < static_cast<int>(p.vclips.size())
+                                            ? p.vclips[static_cast<std::size_t>(v)]
+                                            : std::vector<int>{};
         put32(b, 0x10000);
         put32(b, static_cast<std::uint32_t>(frames.size()));
         put32(b, 0x1000);
         put32(b, 0);
         put16(b, -1);
-        for (int f = 0; f < 30; ++f) put16(b, f < static_cast<int>(frames.size()) ? frames[static_cast<std::size_t>(f)] : 0);
+        for (int f = 0; f < 30; ++f)
+            put16(b, f < static_cast<int>(frames.size()) ? frames[static_cast<std::size_t>(f)] : 0);
         put32(b, 0);
     }
 }

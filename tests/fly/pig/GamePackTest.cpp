@@ -20,14 +20,18 @@ namespace fs = std::filesystem;
 // with an ordinary 254, a small compressed sprite and a sprite too big for its cell.
 std::vector<TestBitmap> bitmaps() {
     return {
-        {"rock", -1, 64, 64, 0, false, filled(64, 64, [](int x, int y) { return (x * 3 + y * 5) % 200 + 1; })},
+        {"rock", -1, 64, 64, 0, false,
+         filled(64, 64, [](int x, int y) { return (x * 3 + y * 5) % 200 + 1; })},
         {"grate", -1, 64, 64, 1, true,
-         filled(64, 64, [](int x, int y) { return x % 8 < 4 ? 255 : x % 8 == 5 ? 230 : 40 + y % 10; })},
+         filled(64, 64, [](int x, int y) { return x % 8 < 4    ? 255
+                                                  : x % 8 == 5 ? 230
+                                                               : 40 + y % 10; })},
         {"door", 0, 64, 64, 0, false, filled(64, 64, [](int, int) { return 100; })},
         {"door", 1, 64, 64, 0, false, filled(64, 64, [](int, int) { return 101; })},
         {"hole", -1, 64, 64, 2, false, filled(64, 64, [](int x, int) { return x < 32 ? 254 : 77; })},
         {"plain", -1, 64, 64, 0, false, filled(64, 64, [](int x, int) { return x == 0 ? 254 : 78; })},
-        {"pow", 0, 24, 20, 1, true, filled(24, 20, [](int x, int y) { return (x + y) % 3 == 0 ? 255 : 150 + x % 4; })},
+        {"pow", 0, 24, 20, 1, true,
+         filled(24, 20, [](int x, int y) { return (x + y) % 3 == 0 ? 255 : 150 + x % 4; })},
         {"big", -1, 128, 64, 0, false, filled(128, 64, [](int x, int) { return x < 64 ? 10 : 20; })},
         {"pow", 1, 24, 20, 1, false, filled(24, 20, [](int, int) { return 151; })},
     };
@@ -64,13 +68,16 @@ std::vector<std::uint8_t> picture(const Pack& p, int layer) {
 std::vector<std::uint8_t> inCell(const std::vector<std::uint8_t>& pixels, int w, int h) {
     std::vector<std::uint8_t> cell(PICTURE_BYTES, SEE_THROUGH);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) cell[static_cast<std::size_t>(y * 64 + x)] = pixels[static_cast<std::size_t>(y * w + x)];
+        for (int x = 0; x < w; ++x)
+            cell[static_cast<std::size_t>(y * 64 + x)] = pixels[static_cast<std::size_t>(y * w + x)];
     return cell;
 }
 
 std::vector<std::uint8_t> standIn() {
     std::vector<std::uint8_t> cell(PICTURE_BYTES, STAND_IN_FILL);
-    for (int i = 0; i < 64; ++i) cell[static_cast<std::size_t>(i * 64 + i)] = cell[static_cast<std::size_t>(i * 64 + 63 - i)] = STAND_IN_CROSS;
+    for (int i = 0; i < 64; ++i)
+        cell[static_cast<std::size_t>(i * 64 + i)] = cell[static_cast<std::size_t>(i * 64 + 63 - i)] =
+            STAND_IN_CROSS;
     return cell;
 }
 
@@ -93,7 +100,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::random_device random;
-        path_ = fs::temp_directory_path() / ("cubrik-pig-" + std::to_string(random()) + std::to_string(random()));
+        path_ =
+            fs::temp_directory_path() / ("cubrik-pig-" + std::to_string(random()) + std::to_string(random()));
         fs::create_directories(path_);
     }
     ~TempFolder() {
@@ -102,8 +110,8 @@ public:
     }
     const fs::path& path() const { return path_; }
     void write(const std::string& name, const Bytes& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                             static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path_ / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
 private:
@@ -116,7 +124,8 @@ TEST(GamePack, RegisteredFileGivesTheGameTexturesInOrderPictureByPicture) {
     ASSERT_EQ(p.textures, 6);
     ASSERT_EQ(p.sprites, 3);
     EXPECT_EQ(p.game, 1);
-    EXPECT_EQ(p.names, (std::vector<std::string>{"rock", "grate", "door#0", "hole", "plain", "", "pow#0", "", "big"}));
+    EXPECT_EQ(p.names,
+              (std::vector<std::string>{"rock", "grate", "door#0", "hole", "plain", "", "pow#0", "", "big"}));
     EXPECT_EQ(p.bitmaps, (std::vector<std::uint16_t>{1, 2, 3, 5, 6, 0, 7, 0, 8}));
     EXPECT_EQ(p.slide, std::vector<float>(12, 0.0f));
     EXPECT_EQ(p.spriteSize, (std::vector<std::uint8_t>{24, 20, 0, 0, 64, 32}));
@@ -133,9 +142,20 @@ TEST(GamePack, RegisteredFileGivesTheGameTexturesInOrderPictureByPicture) {
         << "a 128 x 64 sprite halved";
 }
 
+TEST(GamePack, ADamagedBitmapNothingUsesIsPassedOver) {
+    Bytes b = makePig(registeredPig());
+    const std::size_t bitmapsAt = b[0] | b[1] << 8 | b[2] << 16;
+    set32(b, bitmapsAt + 8 + 8 * 17 + 13, 0x7FFFFFF0);  // the second frame of "pow", no clip's first
+    const Pack p = parsed(pig::packFromGameFiles(files(b)));
+    EXPECT_EQ(p.textures, 6);
+}
+
 TEST(GamePack, MacintoshFileHasColours0And255SwappedBack) {
     TestPig p;
-    p.bitmaps = {{"rock", -1, 64, 64, 0, false, filled(64, 64, [](int x, int) { return x < 10 ? 0 : x < 20 ? 255 : 5; })},
+    p.bitmaps = {{"rock", -1, 64, 64, 0, false,
+                  filled(64, 64, [](int x, int) { return x < 10   ? 0
+                                                         : x < 20 ? 255
+                                                                  : 5; })},
                  {"rle", -1, 64, 64, 0, true, filled(64, 64, [](int x, int) { return x < 32 ? 0 : 255; })}};
     p.textures = {1, 2};
     Bytes mac = makePig(p);
@@ -185,15 +205,16 @@ TEST(GamePack, SharewareFileTakesItsTablesFromTheArchive) {
     pig.registered = false;
     pig.bitmaps = bitmaps();
     folder.write("descent.pig", makePig(pig));
-    folder.write("DESCENT.HOG", makeHog({{"BITMAPS.BIN", encodeTable(SHAREWARE_TABLE)}, {"PALETTE.256", makePalette()}}));
+    folder.write("DESCENT.HOG",
+                 makeHog({{"BITMAPS.BIN", encodeTable(SHAREWARE_TABLE)}, {"PALETTE.256", makePalette()}}));
 
     const std::vector<TestBitmap> b = bitmaps();
     const Pack p = parsed(pig::packFromGame(folder.path()));
     ASSERT_EQ(p.textures, 8);
     ASSERT_EQ(p.sprites, 3);
     EXPECT_EQ(p.bitmaps, (std::vector<std::uint16_t>{1, 0, 2, 3, 5, 3, 4, 6, 7, 0, 8}));
-    EXPECT_EQ(p.names, (std::vector<std::string>{"rock", "", "grate", "door#0", "hole", "door#0", "door#1", "plain",
-                                                 "pow#0", "", "big"}));
+    EXPECT_EQ(p.names, (std::vector<std::string>{"rock", "", "grate", "door#0", "hole", "door#0", "door#1",
+                                                 "plain", "pow#0", "", "big"}));
     EXPECT_EQ(picture(p, 1), standIn());
     EXPECT_EQ(picture(p, 2), b[1].pixels);
     EXPECT_EQ(picture(p, 6), b[3].pixels);
@@ -254,11 +275,16 @@ TEST(GamePack, BadInputGivesASentenceNamingTheFile) {
         {"a pack", withPig(Bytes{'D', 'T', 'E', 'X', 3, 0, 1, 0, 1, 0, 0, 0}),
          "DESCENT.PIG isn't the first game's texture file (DESCENT.PIG)."},
         {"second game", withPig(Bytes{'P', 'P', 'I', 'G', 2, 0, 0, 0, 0, 0, 0, 0}),
-         "DESCENT.PIG is a texture file of the second game; the textures come from the first game's DESCENT.PIG."},
-        {"cut in the tables", withPig(cut(good, 20000)), "DESCENT.PIG ends early: it is cut short or damaged."},
-        {"cut in the headers", withPig(cut(good, bitmapsAt + 8 + 40)), "DESCENT.PIG ends early: it is cut short or damaged."},
-        {"cut in a bitmap that is used", withPig(cut(good, good.size() - 600)), "DESCENT.PIG is damaged: bitmap big lies past its end."},
-        {"bitmaps past the end", changed([](Bytes& b) { set32(b, 0, static_cast<std::uint32_t>(b.size() - 4)); }),
+         "DESCENT.PIG is a texture file of the second game; the textures come from the first game's "
+         "DESCENT.PIG."},
+        {"cut in the tables", withPig(cut(good, 20000)),
+         "DESCENT.PIG ends early: it is cut short or damaged."},
+        {"cut in the headers", withPig(cut(good, bitmapsAt + 8 + 40)),
+         "DESCENT.PIG ends early: it is cut short or damaged."},
+        {"cut in a bitmap that is used", withPig(cut(good, good.size() - 600)),
+         "DESCENT.PIG is damaged: bitmap big lies past its end."},
+        {"bitmaps past the end",
+         changed([](Bytes& b) { set32(b, 0, static_cast<std::uint32_t>(b.size() - 4)); }),
          "DESCENT.PIG ends early: it is cut short or damaged."},
         {"too many textures", changed([](Bytes& b) { set32(b, 4, 801); }),
          "DESCENT.PIG isn't the first game's texture file (DESCENT.PIG)."},
@@ -272,13 +298,15 @@ TEST(GamePack, BadInputGivesASentenceNamingTheFile) {
          "DESCENT.PIG is damaged: the compressed rows of bitmap grate run over."},
         {"palette too short", [&] { return files(good, cut(makePalette(), 768)); },
          "PALETTE.256 isn't the game's palette: it holds 768 bytes, not 9472."},
-        {"shareware without its table", [&] {
+        {"shareware without its table",
+         [&] {
              TestPig p = registeredPig();
              p.registered = false;
              return files(makePig(p));
          },
          "DESCENT.PIG keeps its tables in BITMAPS.BIN, which is neither beside it nor in DESCENT.HOG."},
-        {"a table of too many textures", [&] {
+        {"a table of too many textures",
+         [&] {
              TestPig p = registeredPig();
              p.registered = false;
              pig::GameFiles f = files(makePig(p));
@@ -309,16 +337,22 @@ TEST(GamePack, ArchiveAndFolderProblemsGiveASentence) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"no texture file", {}, folder.path().string() + " has no DESCENT.PIG: choose the folder the game is installed in."},
-        {"no palette", {{"DESCENT.PIG", makePig(registeredPig())}},
+        {"no texture file",
+         {},
+         folder.path().string() + " has no DESCENT.PIG: choose the folder the game is installed in."},
+        {"no palette",
+         {{"DESCENT.PIG", makePig(registeredPig())}},
          "The game's palette wasn't found: PALETTE.256 is neither beside DESCENT.PIG nor in DESCENT.HOG."},
-        {"not an archive", {{"DESCENT.PIG", makePig(registeredPig())}, {"DESCENT.HOG", Bytes(50, 'x')}},
+        {"not an archive",
+         {{"DESCENT.PIG", makePig(registeredPig())}, {"DESCENT.HOG", Bytes(50, 'x')}},
          "DESCENT.HOG isn't the game's archive (DESCENT.HOG)."},
         {"archive cut short",
-         {{"DESCENT.PIG", makePig(registeredPig())}, {"DESCENT.HOG", cut(makeHog({{"PALETTE.256", makePalette()}}), 500)}},
+         {{"DESCENT.PIG", makePig(registeredPig())},
+          {"DESCENT.HOG", cut(makeHog({{"PALETTE.256", makePalette()}}), 500)}},
          "DESCENT.HOG ends early: it is cut short or damaged."},
         {"palette in the archive the wrong size",
-         {{"DESCENT.PIG", makePig(registeredPig())}, {"DESCENT.HOG", makeHog({{"palette.256", Bytes(9000, 1)}})}},
+         {{"DESCENT.PIG", makePig(registeredPig())},
+          {"DESCENT.HOG", makeHog({{"palette.256", Bytes(9000, 1)}})}},
          "PALETTE.256 in DESCENT.HOG isn't the game's palette: it holds 9000 bytes, not 9472."},
         {"shareware, archive without the table",
          {{"DESCENT.PIG", makePig(shareware)}, {"DESCENT.HOG", makeHog({{"PALETTE.256", makePalette()}})}},

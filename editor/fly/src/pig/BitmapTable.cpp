@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace cubrik::pig {
 namespace {
@@ -97,46 +98,67 @@ private:
         return v ? std::atoi(v->c_str()) : 0;
     }
 
-    // Whether the line goes on after this token.
-    bool token(const std::string& arg, Tokens& t, bool skip) {
-        if (!arg.empty() && arg[0] == '$') kind_ = Kind::None;
-        if (arg == "$COCKPIT") kind_ = Kind::Cockpit;
-        else if (arg == "$GAUGES") { kind_ = Kind::Gauges; clipCount_ = 0; }
-        else if (arg == "$SOUND") {
-            number(t);
-            if (pig_.kind != PigKind::Shareware) number(t);  // the shareware lines have no second sound
-            t.next(SPACE);
-        }
-        else if (arg == "$DOOR_ANIMS" || arg == "$WALL_ANIMS") kind_ = Kind::WallAnims;
-        else if (arg == "$TEXTURES") kind_ = Kind::Textures;
-        else if (arg == "$VCLIP") { kind_ = Kind::Vclip; clipCount_ = 0; }
-        else if (arg == "$ECLIP") {
+    // A section heading: what the file names after it are, and the clip state it resets.
+    bool section(const std::string& arg) {
+        if (arg.empty() || arg[0] != '$') return false;
+        kind_ = Kind::None;
+        if (arg == "$COCKPIT") {
+            kind_ = Kind::Cockpit;
+        } else if (arg == "$GAUGES" || arg == "$VCLIP" || arg == "$WCLIP") {
+            kind_ = arg == "$GAUGES" ? Kind::Gauges : arg == "$VCLIP" ? Kind::Vclip : Kind::Wclip;
+            clipCount_ = 0;
+        } else if (arg == "$DOOR_ANIMS" || arg == "$WALL_ANIMS") {
+            kind_ = Kind::WallAnims;
+        } else if (arg == "$TEXTURES") {
+            kind_ = Kind::Textures;
+        } else if (arg == "$ECLIP") {
             kind_ = Kind::Eclip;
             clipCount_ = 0;
             objEclip_ = 0;
             critFlag_ = 0;
             destBm_.clear();
+        } else if (arg == "$EFFECTS") {
+            kind_ = Kind::Effects;
+            clipNum_ = 0;
+        } else {
+            return false;
         }
-        else if (arg == "$WCLIP") { kind_ = Kind::Wclip; clipCount_ = 0; }
-        else if (arg == "$EFFECTS") { kind_ = Kind::Effects; clipNum_ = 0; }
-        else if (arg == "!METALS_FLAG" || arg == "!LIGHTS_FLAG" || arg == "!EFFECTS_FLAG" || arg == "volatile") {}
-        else if (arg == "clip_num") clipNum_ = number(t);
-        else if (arg == "frames") number(t);
-        else if (arg == "abm_flag") abmFlag_ = number(t);
-        else if (arg == "obj_eclip") objEclip_ = number(t);
-        else if (arg == "crit_flag") critFlag_ = number(t);
-        else if (arg == "dest_bm") destBm_ = t.next(SPACE).value_or("");
-        else if (arg == "lighting" || arg == "damage" || arg == "Num_wall_anims" || arg == "dest_vclip" ||
-                 arg == "dest_eclip" || arg == "dest_size" || arg == "crit_clip" || arg == "sound_num" ||
-                 arg == "time" || arg == "hit_sound" || arg == "tmap1_flag" || arg == "vlighting" ||
-                 arg == "rod_flag" || arg == "superx" || arg == "open_sound" || arg == "close_sound" ||
-                 arg == "explodes" || arg == "blastable" || arg == "hidden")
+        return true;
+    }
+
+    // Whether the line goes on after this token.
+    bool token(const std::string& arg, Tokens& t, bool skip) {
+        static const std::unordered_set<std::string> ONE_VALUE = {
+            "lighting",    "damage",    "Num_wall_anims", "dest_vclip", "dest_eclip",
+            "dest_size",   "crit_clip", "sound_num",      "time",       "hit_sound",
+            "tmap1_flag",  "vlighting", "rod_flag",       "superx",     "open_sound",
+            "close_sound", "explodes",  "blastable",      "hidden",     "frames"};
+        static const std::unordered_set<std::string> NO_VALUE = {"!METALS_FLAG", "!LIGHTS_FLAG",
+                                                                 "!EFFECTS_FLAG", "volatile"};
+        // These read the rest of their line themselves.
+        static const std::unordered_set<std::string> WHOLE_LINE = {
+            "$ROBOT_AI", "$POWERUP",       "$POWERUP_UNUSED", "$HOSTAGE",    "$ROBOT",
+            "$WEAPON",   "$WEAPON_UNUSED", "$OBJECT",         "$PLAYER_SHIP"};
+
+        if (section(arg) || NO_VALUE.contains(arg)) return true;
+        if (WHOLE_LINE.contains(arg)) return false;
+        if (ONE_VALUE.contains(arg)) {
             t.next(SPACE);
-        else if (arg == "$ROBOT_AI" || arg == "$POWERUP" || arg == "$POWERUP_UNUSED" || arg == "$HOSTAGE" ||
-                 arg == "$ROBOT" || arg == "$WEAPON" || arg == "$WEAPON_UNUSED" || arg == "$OBJECT" ||
-                 arg == "$PLAYER_SHIP")
-            return false;  // these read the rest of their line themselves
-        else {
+        } else if (arg == "$SOUND") {
+            number(t);
+            if (pig_.kind != PigKind::Shareware) number(t);  // the shareware lines have no second sound
+            t.next(SPACE);
+        } else if (arg == "clip_num") {
+            clipNum_ = number(t);
+        } else if (arg == "abm_flag") {
+            abmFlag_ = number(t);
+        } else if (arg == "obj_eclip") {
+            objEclip_ = number(t);
+        } else if (arg == "crit_flag") {
+            critFlag_ = number(t);
+        } else if (arg == "dest_bm") {
+            destBm_ = t.next(SPACE).value_or("");
+        } else {
             const auto start = arg.find_first_not_of(" \t");
             if (start == std::string::npos) return false;
             bitmapFile(arg.substr(start), skip);
@@ -178,23 +200,23 @@ private:
 
     void bitmapFile(const std::string& file, bool skip) {
         switch (kind_) {
-        case Kind::Textures:
-            addTexture(load(skip, file), withoutDots(file));
-            break;
-        case Kind::Vclip:
-            vclip(file, skip);
-            break;
-        case Kind::Eclip:
-            eclip(file, skip);
-            break;
-        case Kind::Wclip:
-            wclip(file, skip);
-            break;
-        case Kind::Gauges:
-            abmFlag_ = 0;  // the gauges' animations take the flag as the clips do
-            break;
-        default:
-            break;
+            case Kind::Textures:
+                addTexture(load(skip, file), withoutDots(file));
+                break;
+            case Kind::Vclip:
+                vclip(file, skip);
+                break;
+            case Kind::Eclip:
+                eclip(file, skip);
+                break;
+            case Kind::Wclip:
+                wclip(file, skip);
+                break;
+            case Kind::Gauges:
+                abmFlag_ = 0;  // the gauges' animations take the flag as the clips do
+                break;
+            default:
+                break;
         }
     }
 
@@ -281,7 +303,9 @@ std::vector<std::string> tableLines(std::span<const std::uint8_t> table, bool en
 
 }  // namespace
 
-std::uint8_t decodeTableByte(std::uint8_t c) { return rotateLeft(static_cast<std::uint8_t>(rotateLeft(c) ^ TABLE_XOR)); }
+std::uint8_t decodeTableByte(std::uint8_t c) {
+    return rotateLeft(static_cast<std::uint8_t>(rotateLeft(c) ^ TABLE_XOR));
+}
 
 Result<PigTables> readBitmapTable(std::span<const std::uint8_t> table, bool encoded, const PigFile& pig,
                                   std::string_view fileName) {

@@ -18,14 +18,16 @@ std::string quoted(std::string_view fileName) { return std::string(fileName); }
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
 Result<GamePalette> readPalette(std::span<const std::uint8_t> bytes, std::string_view fileName) {
     if (bytes.size() != PALETTE_FILE_BYTES)
-        return Error{quoted(fileName) + " isn't the game's palette: it holds " + std::to_string(bytes.size()) +
-                     " bytes, not " + std::to_string(PALETTE_FILE_BYTES) + "."};
+        return Error{quoted(fileName) + " isn't the game's palette: it holds " +
+                     std::to_string(bytes.size()) + " bytes, not " + std::to_string(PALETTE_FILE_BYTES) +
+                     "."};
     GamePalette p;
     for (std::size_t i = 0; i < 768; ++i) {
         // Six bits a colour; a value past 63 is out of the game's range and taken as full.
@@ -34,7 +36,8 @@ Result<GamePalette> readPalette(std::span<const std::uint8_t> bytes, std::string
         p.rgb[i] = static_cast<std::uint8_t>((v * 255 + 31) / 63);
     }
     std::copy_n(bytes.begin() + 768, p.light.size(), p.light.begin());
-    for (int row = 0; row < LIGHT_ROWS_USED; ++row) p.light[static_cast<std::size_t>(row) * 256 + 255] = SEE_THROUGH_INDEX;
+    for (int row = 0; row < LIGHT_ROWS_USED; ++row)
+        p.light[static_cast<std::size_t>(row) * 256 + 255] = SEE_THROUGH_INDEX;
     return p;
 }
 

@@ -56,7 +56,8 @@ public:
             }
         }
         if (const auto found = hogFile(bytes_, entries_, name))
-            return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(found->begin(), found->end()));
+            return std::optional<std::vector<std::uint8_t>>(
+                std::vector<std::uint8_t>(found->begin(), found->end()));
         return std::optional<std::vector<std::uint8_t>>();
     }
     const std::string& name() const { return name_; }
@@ -72,8 +73,9 @@ private:
 // Where the shareware and 1.0 files keep their tables: the file begins with its bitmap count
 // rather than an offset past the tables.
 bool tablesOutside(const std::vector<std::uint8_t>& pig) {
-    return pig.size() >= 4 && (pig[0] | pig[1] << 8 | pig[2] << 16 | static_cast<std::uint32_t>(pig[3]) << 24) <
-                                  static_cast<std::uint32_t>(MAX_BITMAPS);
+    return pig.size() >= 4 &&
+           (pig[0] | pig[1] << 8 | pig[2] << 16 | static_cast<std::uint32_t>(pig[3]) << 24) <
+               static_cast<std::uint32_t>(MAX_BITMAPS);
 }
 
 Status findTable(const fs::path& folder, Archive& archive, GameFiles& files) {
@@ -145,13 +147,15 @@ Result<GameFiles> findGameFiles(const fs::path& pig, const std::optional<fs::pat
     return files;
 }
 
-Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig, const std::optional<fs::path>& palette) {
+Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
+                                               const std::optional<fs::path>& palette) {
     std::error_code ec;
     fs::path pig = folderOrPig;
     if (fs::is_directory(folderOrPig, ec)) {
         const auto found = fileInFolder(folderOrPig, "descent.pig");
         if (!found)
-            return Error{folderOrPig.string() + " has no DESCENT.PIG: choose the folder the game is installed in."};
+            return Error{folderOrPig.string() +
+                         " has no DESCENT.PIG: choose the folder the game is installed in."};
         pig = *found;
     }
     Result<GameFiles> files = findGameFiles(pig, palette);

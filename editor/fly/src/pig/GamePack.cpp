@@ -23,7 +23,8 @@ struct Painter {
         : pig(p),
           standInFill(closestColour(palette, 0, 0, 63)),
           standInCross(closestColour(palette, 63, 0, 0)),
-          plain254(closestColour(palette, palette.game[3 * 254], palette.game[3 * 254 + 1], palette.game[3 * 254 + 2])) {}
+          plain254(closestColour(palette, palette.game[3 * 254], palette.game[3 * 254 + 1],
+                                 palette.game[3 * 254 + 2])) {}
 
     // A blue square with a red cross, as the game shows a bitmap it doesn't have.
     Pixels standIn() const {
@@ -39,7 +40,8 @@ struct Painter {
         const PigBitmap* b = pig.bitmap(number);
         if (!b || b->width == 0 || b->height == 0) return standIn();
         Result<Pixels> p = decodeBitmap(pig, number);
-        if (p && !(b->flags & BM_SUPER_TRANSPARENT)) std::replace(p->data.begin(), p->data.end(), std::uint8_t{254}, plain254);
+        if (p && !(b->flags & BM_SUPER_TRANSPARENT))
+            std::replace(p->data.begin(), p->data.end(), std::uint8_t{254}, plain254);
         return p;
     }
 };
@@ -50,7 +52,8 @@ void scaleInto(const Pixels& p, int w, int h, std::uint8_t* cell) {
         const int sy = y * p.height / h;
         for (int x = 0; x < w; ++x) {
             const int sx = x * p.width / w;
-            cell[y * SIDE + x] = p.data[static_cast<std::size_t>(sy) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(sx)];
+            cell[y * SIDE + x] = p.data[static_cast<std::size_t>(sy) * static_cast<std::size_t>(p.width) +
+                                        static_cast<std::size_t>(sx)];
         }
     }
 }
@@ -60,7 +63,8 @@ void scaleInto(const Pixels& p, int w, int h, std::uint8_t* cell) {
 std::pair<int, int> spriteSize(const Pixels& p) {
     const int longest = std::max(p.width, p.height);
     if (longest <= SIDE) return {p.width, p.height};
-    return {std::max(1, (p.width * SIDE + longest / 2) / longest), std::max(1, (p.height * SIDE + longest / 2) / longest)};
+    return {std::max(1, (p.width * SIDE + longest / 2) / longest),
+            std::max(1, (p.height * SIDE + longest / 2) / longest)};
 }
 
 void nameEntry(PackContents& c, const PigFile& pig, int number) {
@@ -103,7 +107,8 @@ Result<PackContents> gamePack(const PigFile& pig, const PigTables& tables, const
             if (!p) return p.error();
             const auto [w, h] = spriteSize(*p);
             scaleInto(*p, w, h, cell);
-            c.spriteSize.insert(c.spriteSize.end(), {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(h)});
+            c.spriteSize.insert(c.spriteSize.end(),
+                                {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(h)});
             nameEntry(c, pig, number);
         }
         cell += PICTURE_BYTES;
@@ -121,7 +126,8 @@ Result<std::vector<std::uint8_t>> packFromGameFiles(const GameFiles& files) {
         tables = *pig->tables;
     } else {
         if (!files.table)
-            return Error{files.pigName + " keeps its tables in BITMAPS.BIN, which is neither beside it nor in DESCENT.HOG."};
+            return Error{files.pigName +
+                         " keeps its tables in BITMAPS.BIN, which is neither beside it nor in DESCENT.HOG."};
         Result<PigTables> read = readBitmapTable(*files.table, files.tableEncoded, *pig, files.tableName);
         if (!read) return read.error();
         tables = std::move(*read);

@@ -22,7 +22,8 @@ std::vector<std::uint8_t> writePack(const PackContents& c) {
     u16(c.sprites);
     b.insert(b.end(), c.palette.begin(), c.palette.end());
     b.insert(b.end(), c.light.begin(), c.light.end());
-    for (int i = 0; i < 2 * c.textures; ++i) u16(static_cast<std::uint16_t>(c.slide[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < 2 * c.textures; ++i)
+        u16(static_cast<std::uint16_t>(c.slide[static_cast<std::size_t>(i)]));
     for (int i = 0; i < 2 * c.sprites; ++i) u8(c.spriteSize[static_cast<std::size_t>(i)]);
     for (int e = 0; e < entries; ++e) u16(c.bitmaps[static_cast<std::size_t>(e)]);
     for (int e = 0; e < entries; ++e) {

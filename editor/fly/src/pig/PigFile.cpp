@@ -19,7 +19,8 @@ constexpr std::uint8_t DBM_NUM_FRAMES = 63;
 constexpr std::size_t TEXTURE_COUNT_AT = 4;
 constexpr std::size_t TEXTURES_AT = 8;
 constexpr std::size_t TMAP_INFO_BYTES = 26;
-constexpr std::size_t VCLIP_COUNT_AT = TEXTURES_AT + 2 * MAX_TEXTURES + TMAP_INFO_BYTES * MAX_TEXTURES + 2 * MAX_SOUNDS;
+constexpr std::size_t VCLIP_COUNT_AT =
+    TEXTURES_AT + 2 * MAX_TEXTURES + TMAP_INFO_BYTES * MAX_TEXTURES + 2 * MAX_SOUNDS;
 constexpr std::size_t VCLIPS_AT = VCLIP_COUNT_AT + 4;
 constexpr std::size_t VCLIP_BYTES = 82;
 constexpr std::size_t VCLIP_FRAMES_AT = 18;  // play time, frame count, frame time, flags, sound
@@ -113,7 +114,9 @@ void expandRow(ByteReader& r, std::uint8_t* row, int width, const PigFile& pig, 
 
 Pixels expand(const PigFile& pig, const PigBitmap& b) {
     const std::span<const std::uint8_t> bytes = pig.bytes;
-    auto pastEnd = [&] { return Failure{pig.fileName + " is damaged: bitmap " + b.name + " lies past its end."}; };
+    auto pastEnd = [&] {
+        return Failure{pig.fileName + " is damaged: bitmap " + b.name + " lies past its end."};
+    };
     Pixels p;
     p.width = b.width;
     p.height = b.height;
@@ -131,12 +134,14 @@ Pixels expand(const PigFile& pig, const PigBitmap& b) {
     const std::span<const std::uint8_t> data = bytes.subspan(b.offset, size);
     const bool big = b.flags & BM_RLE_BIG;
     const std::size_t rowsAt = 4 + static_cast<std::size_t>(b.height) * (big ? 2 : 1);
-    if (rowsAt > data.size()) throw Failure{pig.fileName + " is damaged: the compressed rows of bitmap " + b.name + " run over."};
+    if (rowsAt > data.size())
+        throw Failure{pig.fileName + " is damaged: the compressed rows of bitmap " + b.name + " run over."};
     std::size_t at = rowsAt;
     for (int y = 0; y < b.height; ++y) {
         ByteReader r(data);
         r.seek(std::min(at, data.size()));
-        expandRow(r, p.data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width), b.width, pig, b);
+        expandRow(r, p.data.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.width), b.width,
+                  pig, b);
         const std::size_t y0 = static_cast<std::size_t>(y);
         at += big ? (data[4 + 2 * y0] | data[5 + 2 * y0] << 8) : data[4 + y0];
     }
@@ -150,7 +155,9 @@ Result<PigFile> readPig(std::span<const std::uint8_t> bytes, std::string_view fi
     pig.bytes = bytes;
     pig.fileName = fileName;
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), "PPIG", 4) == 0)
-        return Error{std::string(fileName) + " is a texture file of the second game; the textures come from the first game's DESCENT.PIG."};
+        return Error{
+            std::string(fileName) +
+            " is a texture file of the second game; the textures come from the first game's DESCENT.PIG."};
     if (bytes.size() < 8) return Error{notPig(fileName)};
 
     // The shareware and 1.0 files begin with their bitmap count; the others with where their
@@ -159,7 +166,7 @@ Result<PigFile> readPig(std::span<const std::uint8_t> bytes, std::string_view fi
     const std::uint32_t first = u32At(bytes, 0);
     if (first < MAX_BITMAPS) {
         pig.kind = bytes.size() == D1_10_PIGSIZE || bytes.size() == D1_10_BIG_PIGSIZE ? PigKind::Early
-                                                                                     : PigKind::Shareware;
+                                                                                      : PigKind::Shareware;
     } else {
         pig.kind = PigKind::Registered;
         pig.macColours = bytes.size() == D1_MAC_PIGSIZE || bytes.size() == D1_MAC_SHARE_PIGSIZE;

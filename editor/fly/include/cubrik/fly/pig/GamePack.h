@@ -23,12 +23,12 @@ struct PackContents {
     std::array<std::uint8_t, 32 * 256> light{};
     int textures = 0;
     int sprites = 0;
-    std::vector<std::int16_t> slide;         // u, v a texture, 1/256 tiles a second
-    std::vector<std::uint8_t> spriteSize;    // width, height a sprite
-    std::vector<std::uint16_t> bitmaps;      // one an entry
-    std::vector<std::string> names;          // one an entry, at most 8 characters
-    std::vector<std::uint8_t> frames;        // one an entry; 255: none
-    std::vector<std::uint8_t> layers;        // 4096 bytes an entry
+    std::vector<std::int16_t> slide;       // u, v a texture, 1/256 tiles a second
+    std::vector<std::uint8_t> spriteSize;  // width, height a sprite
+    std::vector<std::uint16_t> bitmaps;    // one an entry
+    std::vector<std::string> names;        // one an entry, at most 8 characters
+    std::vector<std::uint8_t> frames;      // one an entry; 255: none
+    std::vector<std::uint8_t> layers;      // 4096 bytes an entry
 };
 
 // The pack's bytes (uncompressed), as parsePack reads them.
@@ -61,7 +61,8 @@ Result<GameFiles> findGameFiles(const std::filesystem::path& pig,
 std::optional<std::filesystem::path> fileInFolder(const std::filesystem::path& folder, std::string_view name);
 
 // The pack made from a game folder (one holding DESCENT.PIG) or from DESCENT.PIG itself.
-Result<std::vector<std::uint8_t>> packFromGame(const std::filesystem::path& folderOrPig,
-                                               const std::optional<std::filesystem::path>& palette = std::nullopt);
+Result<std::vector<std::uint8_t>> packFromGame(
+    const std::filesystem::path& folderOrPig,
+    const std::optional<std::filesystem::path>& palette = std::nullopt);
 
 }  // namespace cubrik::pig

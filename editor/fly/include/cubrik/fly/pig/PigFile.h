@@ -57,8 +57,8 @@ struct PigFile {
     std::span<const std::uint8_t> bytes;  // the file's bytes, which must outlive this record
     std::string fileName;
     PigKind kind = PigKind::Registered;
-    bool macColours = false;  // the Macintosh files swap colours 0 and 255
-    std::vector<PigBitmap> bitmaps;  // bitmap number n is bitmaps[n - 1]
+    bool macColours = false;          // the Macintosh files swap colours 0 and 255
+    std::vector<PigBitmap> bitmaps;   // bitmap number n is bitmaps[n - 1]
     std::optional<PigTables> tables;  // for Registered only
 
     int count() const { return static_cast<int>(bitmaps.size()); }
