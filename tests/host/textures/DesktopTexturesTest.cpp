@@ -329,8 +329,11 @@ private slots:
         TexturesOptions o = options("", cache);
         o.gameFolder = game;
         DesktopTextures service(o);
-        Result<Bytes> first = fetch(service);
+        // Three at once: one makes it, the others wait and take it from the cache.
+        const std::vector<Result<Bytes>> atOnce = fetchAtOnce(service, 3);
+        const Result<Bytes>& first = atOnce[0];
         QVERIFY2(madeFromTheGame(first), qPrintable(message(first)));
+        for (const Result<Bytes>& r : atOnce) QVERIFY(r.ok() && *r == *first);
         QFile kept(packPath(cache));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), qbytes(*first));
