@@ -66,6 +66,12 @@ const std::vector<Command>& commands() {
          "is about (\"room\"). Exits with 3 when the list holds a problem, with 0 when it\n"
          "holds only notes or nothing",
          1, nullptr, 0, nullptr, problemsCommand},
+        {"pack", "DESCENT.PIG [PALETTE.256] [-o OUT] | GAME_FOLDER [-o OUT]",
+         "makes the texture pack the fly-through and the textured view use (d1) from your own\n"
+         "copy of Descent: its DESCENT.PIG (registered or shareware), the palette beside it or\n"
+         "in DESCENT.HOG, and for the shareware the table in DESCENT.HOG. Writes OUT, by\n"
+         "default d1.bin in the current folder, and prints its path",
+         1, packCommand, 3, packFits},
     };
     return ALL;
 }
@@ -73,7 +79,8 @@ const std::vector<Command>& commands() {
 std::string usageText() {
     std::string text =
         "Usage: cubrik-cli COMMAND ARGUMENTS...\n"
-        "Works on Cubrik level documents (.cubrik) without the editor.\n\nCommands:\n";
+        "Works on Cubrik level documents (.cubrik) without the editor, and makes texture packs\n"
+        "from the game's own files.\n\nCommands:\n";
     for (const Command& c : commands()) {
         text += "  " + commandUsage(c) + "\n";
         std::string_view summary = c.summary;

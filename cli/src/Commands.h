@@ -27,4 +27,12 @@ bool exportFits(const std::vector<std::string>& args);
 // one that is not only a note.
 Result<CommandOutput> problemsCommand(const std::vector<std::string>& args);
 
+// pack DESCENT.PIG [PALETTE.256] [-o OUT] or pack GAME_FOLDER [-o OUT]: makes the texture pack
+// "d1" from the player's own copy of the first game and writes it (by default "d1.bin" in the
+// current folder); gives its path and a line break, or why it can't be made or written.
+Result<std::string> packCommand(const std::vector<std::string>& args);
+
+// Whether pack's arguments are SOURCE, an optional palette and an optional "-o OUT".
+bool packFits(const std::vector<std::string>& args);
+
 }  // namespace cubrik::cli

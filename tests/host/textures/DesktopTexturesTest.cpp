@@ -3,9 +3,12 @@
 
 #include "cubrik/fly/Pack.h"
 #include "fly/TestPack.h"
+#include "fly/pig/GameData.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
@@ -111,6 +114,34 @@ class DesktopTexturesTest : public QObject {
     }
     QString local() { return "http://127.0.0.1:" + QString::number(port_); }
 
+    // A game folder of the player's: a small registered texture file and its palette.
+    QString gameFolder(const QString& name, const Bytes& pig = gamePig()) {
+        const QString folder = home_.path() + "/" + name;
+        QDir().mkpath(folder);
+        for (const auto& [file, bytes] : {std::pair{QString("DESCENT.PIG"), pig}, std::pair{QString("palette.256"), test::makePalette()}}) {
+            QFile f(folder + "/" + file);
+            f.open(QIODevice::WriteOnly);
+            f.write(qbytes(bytes));
+        }
+        return folder;
+    }
+    static Bytes gamePig() {
+        test::TestPig pig;
+        pig.bitmaps = {{"rock", -1, 64, 64, 0, false, test::filled(64, 64, [](int x, int y) { return x ^ y; })}};
+        pig.textures = {1, 0};
+        return test::makePig(pig);
+    }
+    static bool madeFromTheGame(const Result<Bytes>& r) {
+        if (!r) return false;
+        Result<Pack> p = parsePack(*r);
+        return p.ok() && p->names == std::vector<std::string>{"rock", ""};
+    }
+    QString refusingServer() {
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        return "http://127.0.0.1:" + QString::number(closed.serverPort());
+    }
+
     // Files under the cache other than whole packs: temporaries left behind.
     QStringList leftovers(const QString& root) {
         QStringList names = QDir(root + "/textures/3").entryList(QDir::Files | QDir::Hidden);
@@ -121,6 +152,9 @@ class DesktopTexturesTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(home_.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName("cubrik-tests");
+        QCoreApplication::setApplicationName("textures");
         const QByteArray pack = qbytes(testPack());
         const QByteArray gz = qbytes(test::gzipped(testPack()));
         auto serve = [this](QByteArray body, QHttpServerResponse::StatusCode code) {
@@ -287,6 +321,101 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), qbytes(testPack()));
         QCOMPARE(leftovers(cache), QStringList());
+    }
+
+    void withoutAServerTheGameFolderMakesThePackOnce() {
+        const QString cache = home_.path() + "/game-once";
+        const QString game = gameFolder("game-once-files");
+        TexturesOptions o = options("", cache);
+        o.gameFolder = game;
+        DesktopTextures service(o);
+        // Three at once: one makes it, the others wait and take it from the cache.
+        const std::vector<Result<Bytes>> atOnce = fetchAtOnce(service, 3);
+        const Result<Bytes>& first = atOnce[0];
+        QVERIFY2(madeFromTheGame(first), qPrintable(message(first)));
+        for (const Result<Bytes>& r : atOnce) QVERIFY(r.ok() && *r == *first);
+        QFile kept(packPath(cache));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), qbytes(*first));
+        QCOMPARE(leftovers(cache), QStringList());
+
+        // The game's files gone, later loads answer from the cache.
+        QVERIFY(QDir(game).removeRecursively());
+        Result<Bytes> again = fetch(service);
+        QVERIFY2(again.ok() && *again == *first, qPrintable(message(again)));
+        QCOMPARE(requests_.load(), 0);
+    }
+
+    void theServerStaysFirstAndTheGameFolderAnswersWhenItFails() {
+        const QString game = gameFolder("game-second");
+        TexturesOptions working = options(local(), home_.path() + "/server-first");
+        working.gameFolder = game;
+        DesktopTextures served(working);
+        Result<Bytes> r = fetch(served);
+        QVERIFY2(r.ok() && *r == testPack(), qPrintable(message(r)));
+        QCOMPARE(requests_.load(), 1);
+
+        const QString cache = home_.path() + "/server-down";
+        TexturesOptions down = options(refusingServer(), cache);
+        down.gameFolder = game;
+        DesktopTextures service(down);
+        r = fetch(service);
+        QVERIFY2(madeFromTheGame(r), qPrintable(message(r)));
+        QVERIFY(QFile::exists(packPath(cache)));
+        // Only the first game's pack comes from the player's files.
+        QCOMPARE(message(fetch(service, 3, "d2-ice")), QString(NO_ANSWER));
+        QCOMPARE(message(fetch(service, 2, "d1")), QString(NO_ANSWER));
+    }
+
+    void aBadGameFolderSaysWhatIsWrongAndCachesNothing_data() {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("not the texture file") << gameFolder("game-text", Bytes(64, 'x'))
+                                              << "DESCENT.PIG isn't the first game's texture file (DESCENT.PIG).";
+        Bytes cut = gamePig();
+        cut.resize(20000);
+        QTest::newRow("cut short") << gameFolder("game-cut", cut)
+                                   << "DESCENT.PIG ends early: it is cut short or damaged.";
+        const QString missing = home_.path() + "/no-game";
+        QTest::newRow("no such folder") << missing << "Couldn't find the game folder " + missing + ": choose the folder the game is installed in.";
+        QTest::newRow("a folder without the game") << gameFolder("game-empty-parent") + "/.."
+                                                   << home_.path() + "/game-empty-parent/.. has no DESCENT.PIG: choose the folder the game is installed in.";
+    }
+    void aBadGameFolderSaysWhatIsWrongAndCachesNothing() {
+        QFETCH(QString, folder);
+        QFETCH(QString, expected);
+        const QString cache = home_.path() + "/bad-" + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+        TexturesOptions o = options("", cache);
+        o.gameFolder = folder;
+        DesktopTextures service(o);
+        QCOMPARE(message(fetch(service)), expected);
+        QCOMPARE(QDir(cache + "/textures/3").entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    void theGameFolderIsSetAndRemembered() {
+        const QString game = gameFolder("game-set");
+        const QString cache = home_.path() + "/game-set-cache";
+        DesktopTextures service(options("", cache));
+        QVERIFY(!service.hasGameFolder());
+        QCOMPARE(message(fetch(service)), QString(NO_GAME_FOLDER));
+        QCOMPARE(message(fetch(service, 3, "d2-ice")), QString(NO_SERVER));
+        service.setGameFolder(game.toStdString());
+        QVERIFY(service.hasGameFolder());
+        QVERIFY(!QSettings().contains(GAME_FOLDER_KEY));  // the tests' services keep nothing
+        QVERIFY(madeFromTheGame(fetch(service)));
+
+        TexturesOptions o = options("", cache);
+        o.rememberGameFolder = true;
+        DesktopTextures remembering(o);
+        remembering.setGameFolder(game.toStdString());
+        QCOMPARE(QSettings().value(GAME_FOLDER_KEY).toString(), game);
+        QCOMPARE(desktopTexturesOptions("test", "0.1.0").gameFolder, game);
+        qputenv(GAME_FOLDER_VARIABLE, "/somewhere/else");
+        QCOMPARE(desktopTexturesOptions("test", "0.1.0").gameFolder, QString("/somewhere/else"));
+        qunsetenv(GAME_FOLDER_VARIABLE);
+        remembering.setGameFolder("");
+        QVERIFY(!remembering.hasGameFolder());
+        QVERIFY(!QSettings().contains(GAME_FOLDER_KEY));
     }
 
     void theServerAddressMustBeSecureUnlessLocal_data() {

@@ -30,6 +30,12 @@ public:
     // Plugs in the services; without one, its commands fail with the messages above.
     void setLevels(std::shared_ptr<LevelsService> levels) { levels_ = std::move(levels); }
     void setTextures(std::shared_ptr<TexturePackService> textures) { textures_ = std::move(textures); }
+    // The player's game folder, from which the first game's textures are made when the texture
+    // server can't give them (UTF-8; empty: none). Kept across runs by the desktop service.
+    bool hasGameFolder() const { return textures_ && textures_->hasGameFolder(); }
+    void setGameFolder(const std::string& folder) {
+        if (textures_) textures_->setGameFolder(folder);
+    }
     void setUpdates(std::shared_ptr<UpdatesService> updates);
 
     // Set-up, once before the event loop runs: starts the update thread when the build has an

@@ -48,6 +48,10 @@ class TexturePackService {
 public:
     virtual ~TexturePackService() = default;
     virtual Result<std::vector<std::uint8_t>> texturePack(int version, const std::string& name) = 0;  // background
+    // The player's own copy of the first game (a folder, UTF-8), from which the first game's pack
+    // is made when the texture server can't give it. A service without one has none set.
+    virtual bool hasGameFolder() const { return false; }
+    virtual void setGameFolder(const std::string& folder) { static_cast<void>(folder); }
 };
 
 class UpdatesService {

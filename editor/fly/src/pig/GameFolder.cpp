@@ -1,0 +1,166 @@
+// Finding the game's files on disk: names in any case, as the game's own installers left them.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "cubrik/fly/pig/GamePack.h"
+
+namespace cubrik::pig {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t PIG_READ_LIMIT = 32u << 20;  // the largest of the game's is under 8 MB
+constexpr std::size_t HOG_READ_LIMIT = 64u << 20;
+constexpr std::size_t SMALL_READ_LIMIT = 4u << 20;
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+std::string nameOf(const fs::path& p) { return p.filename().string(); }
+
+Result<std::vector<std::uint8_t>> readWhole(const fs::path& path, std::size_t most) {
+    auto failed = [&] { return Error{"Couldn't read " + path.string() + ": " + std::strerror(errno)}; };
+    errno = 0;
+    File file(std::fopen(path.string().c_str(), "rb"), std::fclose);
+    if (!file) return failed();
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buf[1 << 16];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
+        bytes.insert(bytes.end(), buf, buf + n);
+        if (bytes.size() > most) return Error{path.string() + " is too big to be one of the game's files."};
+    }
+    if (std::ferror(file.get())) return failed();
+    return bytes;
+}
+
+// The archive beside the texture file, read once and only when something must come from it.
+class Archive {
+public:
+    explicit Archive(fs::path folder) : folder_(std::move(folder)) {}
+
+    // The file of that name in DESCENT.HOG; nothing when there is no archive or no such file.
+    Result<std::optional<std::vector<std::uint8_t>>> file(std::string_view name) {
+        if (!opened_) {
+            opened_ = true;
+            if (const auto path = fileInFolder(folder_, "descent.hog")) {
+                name_ = nameOf(*path);
+                Result<std::vector<std::uint8_t>> bytes = readWhole(*path, HOG_READ_LIMIT);
+                if (!bytes) return bytes.error();
+                bytes_ = std::move(*bytes);
+                Result<std::vector<HogEntry>> entries = readHog(bytes_, name_);
+                if (!entries) return entries.error();
+                entries_ = std::move(*entries);
+            }
+        }
+        if (const auto found = hogFile(bytes_, entries_, name))
+            return std::optional<std::vector<std::uint8_t>>(
+                std::vector<std::uint8_t>(found->begin(), found->end()));
+        return std::optional<std::vector<std::uint8_t>>();
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    fs::path folder_;
+    bool opened_ = false;
+    std::string name_ = "DESCENT.HOG";
+    std::vector<std::uint8_t> bytes_;
+    std::vector<HogEntry> entries_;
+};
+
+// Where the shareware and 1.0 files keep their tables: the file begins with its bitmap count
+// rather than an offset past the tables.
+bool tablesOutside(const std::vector<std::uint8_t>& pig) {
+    return pig.size() >= 4 &&
+           (pig[0] | pig[1] << 8 | pig[2] << 16 | static_cast<std::uint32_t>(pig[3]) << 24) <
+               static_cast<std::uint32_t>(MAX_BITMAPS);
+}
+
+Status findTable(const fs::path& folder, Archive& archive, GameFiles& files) {
+    for (const auto& [name, encoded] : {std::pair{"bitmaps.tbl", false}, std::pair{"bitmaps.bin", true}}) {
+        if (const auto path = fileInFolder(folder, name)) {
+            Result<std::vector<std::uint8_t>> bytes = readWhole(*path, SMALL_READ_LIMIT);
+            if (!bytes) return bytes.error();
+            files.table = std::move(*bytes);
+            files.tableName = nameOf(*path);
+            files.tableEncoded = encoded;
+            return success();
+        }
+    }
+    for (const auto& [name, encoded] : {std::pair{"BITMAPS.TBL", false}, std::pair{"BITMAPS.BIN", true}}) {
+        auto inside = archive.file(name);
+        if (!inside) return inside.error();
+        if (*inside) {
+            files.table = std::move(**inside);
+            files.tableName = std::string(name) + " in " + archive.name();
+            files.tableEncoded = encoded;
+            return success();
+        }
+    }
+    return success();  // the pack says what is missing, once it knows the file needs it
+}
+
+}  // namespace
+
+std::optional<fs::path> fileInFolder(const fs::path& folder, std::string_view name) {
+    std::error_code ec;
+    const fs::path exact = folder / std::string(name);
+    if (fs::is_regular_file(exact, ec)) return exact;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (sameName(it->path().filename().string(), name) && it->is_regular_file(ec)) return it->path();
+    return std::nullopt;
+}
+
+Result<GameFiles> findGameFiles(const fs::path& pig, const std::optional<fs::path>& palette) {
+    GameFiles files;
+    Result<std::vector<std::uint8_t>> pigBytes = readWhole(pig, PIG_READ_LIMIT);
+    if (!pigBytes) return pigBytes.error();
+    files.pig = std::move(*pigBytes);
+    files.pigName = nameOf(pig);
+    const fs::path folder = pig.has_parent_path() ? pig.parent_path() : fs::path(".");
+    Archive archive(folder);
+
+    if (palette) {
+        Result<std::vector<std::uint8_t>> bytes = readWhole(*palette, SMALL_READ_LIMIT);
+        if (!bytes) return bytes.error();
+        files.palette = std::move(*bytes);
+        files.paletteName = nameOf(*palette);
+    } else if (const auto loose = fileInFolder(folder, "palette.256")) {
+        Result<std::vector<std::uint8_t>> bytes = readWhole(*loose, SMALL_READ_LIMIT);
+        if (!bytes) return bytes.error();
+        files.palette = std::move(*bytes);
+        files.paletteName = nameOf(*loose);
+    } else {
+        auto inside = archive.file("PALETTE.256");
+        if (!inside) return inside.error();
+        if (!*inside)
+            return Error{"The game's palette wasn't found: PALETTE.256 is neither beside " + files.pigName +
+                         " nor in DESCENT.HOG."};
+        files.palette = std::move(**inside);
+        files.paletteName = "PALETTE.256 in " + archive.name();
+    }
+
+    if (tablesOutside(files.pig))
+        if (Status s = findTable(folder, archive, files); !s) return s.error();
+    return files;
+}
+
+Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
+                                               const std::optional<fs::path>& palette) {
+    std::error_code ec;
+    fs::path pig = folderOrPig;
+    if (fs::is_directory(folderOrPig, ec)) {
+        const auto found = fileInFolder(folderOrPig, "descent.pig");
+        if (!found)
+            return Error{folderOrPig.string() +
+                         " has no DESCENT.PIG: choose the folder the game is installed in."};
+        pig = *found;
+    }
+    Result<GameFiles> files = findGameFiles(pig, palette);
+    if (!files) return files.error();
+    return packFromGameFiles(*files);
+}
+
+}  // namespace cubrik::pig
