@@ -434,7 +434,9 @@ TEST(BuildLevel, SidesAgainstATurnedSolidAreShiftedByWholeTilesIntoRange) {
             EXPECT_EQ(uvls[c].u, std::lround(want[c][0] * 2048) - shiftU);
             EXPECT_EQ(uvls[c].v, std::lround(want[c][1] * 2048) - shiftV);
         }
-        if (far < 16) EXPECT_EQ(shiftU, 0);  // what fits stays as it was
+        if (far < 16) {
+            EXPECT_EQ(shiftU, 0);  // what fits stays as it was
+        }
     }
     EXPECT_EQ(failure(b, segsWith(32.5)),
               "Crate is too big to texture around: make it smaller or turn it less.");

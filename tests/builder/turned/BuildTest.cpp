@@ -71,7 +71,9 @@ TEST(TurnedBuild, RoomAllRoundTakesTheFirstFreeMargin) {
                                     [](const SegmentBox& s) { return !s.around; }));
     for (const SegmentBox& s : segs) {
         EXPECT_EQ(s.room, b->rooms[0]);
-        if (!s.around) EXPECT_FALSE(overlaps(s.span(), Span{{20, 5, 20}, {80, 55, 80}}));
+        if (!s.around) {
+            EXPECT_FALSE(overlaps(s.span(), Span{{20, 5, 20}, {80, 55, 80}}));
+        }
     }
 }
 
@@ -139,6 +141,23 @@ TEST(TurnedBuild, TwoSolidsCloseTogetherKeepApart) {
     EXPECT_LT(firstAt, secondAt);
 }
 
+// A size cut of a long room beside the cage would fall inside the cage's span: it goes to the
+// cage's nearer end (the high one, at equal distance), which keeps both segments short enough.
+TEST(TurnedBuild, SizeCutMovesOutOfACage) {
+    auto b = test::blockoutOf({test::roomAt("room", 0, 0, 0, 400, 60, 100),
+                               test::roomAt("beside", 0, 0, 100, 400, 60, 40),
+                               turnedAt("pillar", 190, 20, 40, 20, 20, 20, {0, 45, 0})});
+    const Segments segs = buildSegments(b);
+    const Span cage = boundsOf(around(segs, b->rooms[2]));
+    ASSERT_EQ(cage, (Span{{170, 5, 20}, {230, 55, 80}}));
+    Segments beside;
+    for (const SegmentBox& s : segs)
+        if (s.room == b->rooms[1]) beside.push_back(s);
+    const std::vector<double> xs = plainCuts(beside, 0);
+    EXPECT_TRUE(holds(xs, 230));
+    EXPECT_FALSE(holds(xs, 200));
+}
+
 // A warm build of a state that leaves the solid and its cage alone does no fill work, and gives
 // the same segments.
 TEST(TurnedBuild, WarmBuildTakesTheFillFromTheCache) {
@@ -152,7 +171,9 @@ TEST(TurnedBuild, WarmBuildTakesTheFillFromTheCache) {
     ASSERT_EQ(warm.size(), cold.size());
     for (std::size_t i = 0; i < warm.size(); ++i) {
         EXPECT_EQ(warm[i].pts, cold[i].pts);
-        if (warm[i].around) EXPECT_EQ(warm[i].around, again->rooms[1]);
+        if (warm[i].around) {
+            EXPECT_EQ(warm[i].around, again->rooms[1]);
+        }
     }
 }
 
