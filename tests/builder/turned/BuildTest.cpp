@@ -99,16 +99,35 @@ TEST(TurnedBuild, ThroughTheFloorRetriesTheFirstTightCageInThree) {
     EXPECT_TRUE(holds(plainCuts(segs, 1), 24));
 }
 
-// Resting exactly on the floor, the segments under the solid's bottom lie flat on the floor
-// in every tight cage: each is tried in turn, the retries end, and the solid is left out.
-TEST(TurnedBuild, RetriesEndWhenNoTightCageIsSound) {
+// Resting exactly on the floor, the solid lies on it rather than running through it: the
+// floor is a wall all the same, and the start lies on the solid's bottom. Its first tight
+// cage cut in two (x and z at 40, y at 20) comes out unsound once every face but the floor is
+// an opening; the retry cuts it in three, which is sound, and carries those cuts into the room.
+TEST(TurnedBuild, OnTheFloorTakesTheFirstTightCage) {
     forgetRadialFills();
     auto b = test::blockoutOf({room100(), turnedAt("pillar", 40, 0, 40, 20, 20, 20, {0, 45, 0})});
+    const Segments segs = buildSegments(b);
+    const Segments fill = around(segs, b->rooms[1]);
+    ASSERT_FALSE(fill.empty());
+    EXPECT_EQ(boundsOf(fill), (Span{{14, 0, 14}, {86, 41, 86}}));
+    for (const SegmentBox& s : fill) EXPECT_TRUE(soundCell(segmentCorners(s)));
+    EXPECT_EQ(radialFillsCached(), 2u);
+    EXPECT_EQ(plainCuts(segs, 0), (std::vector<double>{0, 14, 40, 60, 86, 100}));
+    EXPECT_EQ(plainCuts(segs, 1), (std::vector<double>{0, 14, 27, 41, 60}));
+    EXPECT_EQ(plainCuts(segs, 2), (std::vector<double>{0, 14, 40, 60, 86, 100}));
+}
+
+// Through the floor and a wall, turned every way: no tight cage gives a sound fill. Each is
+// tried in turn (three cages, each in two and in three), the retries end, and the solid is
+// left out with its space open.
+TEST(TurnedBuild, RetriesEndWhenNoTightCageIsSound) {
+    forgetRadialFills();
+    Room crate = turnedAt("crate", -5, -2, 55, 26, 15, 29, {-10, -40, -24});
+    auto b = test::blockoutOf({room100(), crate});
     const Segments segs = buildSegments(b);
     EXPECT_TRUE(around(segs, b->rooms[1]).empty());
     ASSERT_EQ(segs.size(), 1u);
     EXPECT_EQ(segs[0].span(), (Span{{0, 0, 0}, {100, 60, 100}}));
-    // Three cages, each in two and in three: six fills tried.
     EXPECT_EQ(radialFillsCached(), 6u);
 }
 
