@@ -41,12 +41,13 @@ struct Placing {
     int x, y, z;
     std::array<double, 3> rot;
 };
-constexpr std::array<Placing, 5> PLACES = {{
+constexpr std::array<Placing, 6> PLACES = {{
     {40, 20, 40, {0, 45, 0}},    // 0: margin
     {40, -5, 40, {0, 45, 0}},    // 1: through the floor
     {40, -5, 40, {20, 40, 60}},  // 2: through the floor, turned every way
     {-6, 20, 40, {0, 30, 0}},    // 3: through a wall
-    {40, 3, 40, {30, 30, 0}},    // 4: near the floor
+    {40, 3, 40, {30, 30, 0}},    // 4: near the floor: every tight cage searched, none sound
+    {40, 0, 40, {0, 45, 0}},     // 5: standing on the floor
 }};
 
 BlockoutRef oneSolid(int place) {
@@ -67,7 +68,7 @@ void BM_OneSolidCold(benchmark::State& state) {
     }
     state.counters["around"] = static_cast<double>(around);
 }
-BENCHMARK(BM_OneSolidCold)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneSolidCold)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // A new state with the same solid and cage: everything comes from the caches.
 void BM_OneSolidWarm(benchmark::State& state) {
@@ -80,7 +81,7 @@ void BM_OneSolidWarm(benchmark::State& state) {
         benchmark::DoNotOptimize(buildSegments(b).data());
     }
 }
-BENCHMARK(BM_OneSolidWarm)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneSolidWarm)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 // Ten rooms in a row, each with a turned solid (every other one through its floor), and a box
 // far off that the edit moves.
