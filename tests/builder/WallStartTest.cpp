@@ -50,6 +50,15 @@ TEST(WallStart, ThroughTheFloorStartsAtTheMiddleOfWhereTheFloorCutsIt) {
     EXPECT_EQ(s.startAt({20, 30, 70}), s.o);
 }
 
+// Resting exactly on the floor, the solid lies on it: the floor is a wall it only touches, and
+// the start is the middle of its bottom face.
+TEST(WallStart, RestingOnTheFloorTouchesIt) {
+    WallStart s = wallStart({{14, 0, 14}, {86, 41, 86}}, diamondAt(40, 0, 40));
+    EXPECT_EQ(s.walls, (std::vector<Wall>{{1, -1, 0, true}}));
+    expectNear(s.o, {50, 0, 50});
+    EXPECT_FALSE(s.stuck);
+}
+
 TEST(WallStart, NoWallsStartAtTheMiddle) {
     WallStart s = wallStart({{20, 5, 20}, {80, 55, 80}}, diamondAt(40, 20, 40));
     EXPECT_TRUE(s.walls.empty());

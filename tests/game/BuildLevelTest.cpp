@@ -395,3 +395,52 @@ TEST(BuildLevel, SettlingKeepsEverySegmentOnItsCorners) {
 
 }  // namespace
 }  // namespace cubrik
+
+namespace cubrik {
+namespace {
+
+// A side against a turned solid can span more tiles than the file's 16-bit coordinates reach
+// from 0: it is shifted by whole tiles into range, never wrapped; past the range altogether,
+// the level is refused by the solid's name.
+TEST(BuildLevel, SidesAgainstATurnedSolidAreShiftedByWholeTilesIntoRange) {
+    Room solid = roomAt("Crate", 0, 0, 30, 10, 10, 10);
+    solid.solid = true;
+    solid.rot = std::array<double, 3>{0, 0, 15};
+    auto b = blockoutOf({roomAt("Hall", 0, 0, 0, 20, 20, 20), solid});
+    auto segsWith = [&](double far) {
+        SegmentBox s;
+        s.lo = {0, 0, 0};
+        s.hi = {20, 20, 20};
+        s.room = b->rooms[0];
+        s.around = b->rooms[1];
+        InnerSide inner;
+        inner.side = 4;
+        inner.solid = b->rooms[1];
+        inner.uv = {{{0.25, 0}, {far, 0.5}, {far, far}, {0.25, far}}};
+        s.inner = inner;
+        return Segments{s};
+    };
+    for (double far : {15.5, 20.0, 31.9}) {
+        SCOPED_TRACE(far);
+        Result<Level> r = buildLevel(b, segsWith(far));
+        ASSERT_TRUE(r.ok()) << r.message();
+        const auto& uvls = r->segments[0].sides[4].uvls;
+        const std::array<std::array<double, 2>, 4> want = segsWith(far)[0].inner->uv;
+        const std::int32_t shiftU = static_cast<std::int32_t>(std::lround(want[0][0] * 2048)) - uvls[0].u;
+        const std::int32_t shiftV = static_cast<std::int32_t>(std::lround(want[0][1] * 2048)) - uvls[0].v;
+        EXPECT_EQ(shiftU % 2048, 0);
+        EXPECT_EQ(shiftV % 2048, 0);
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(uvls[c].u, std::lround(want[c][0] * 2048) - shiftU);
+            EXPECT_EQ(uvls[c].v, std::lround(want[c][1] * 2048) - shiftV);
+        }
+        if (far < 16) {
+            EXPECT_EQ(shiftU, 0);  // what fits stays as it was
+        }
+    }
+    EXPECT_EQ(failure(b, segsWith(32.5)),
+              "Crate is too big to texture around: make it smaller or turn it less.");
+}
+
+}  // namespace
+}  // namespace cubrik

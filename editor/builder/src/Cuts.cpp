@@ -72,14 +72,27 @@ void addSolidFaceCuts(const Pieces& pieces, const SolidParts& parts, CutSets& cu
     }
 }
 
-void addSizeCuts(const Pieces& pieces, int most, CutSets& cuts) {
+void addSizeCuts(const Pieces& pieces, int most, CutSets& cuts, std::span<const Span> cages) {
     for (std::size_t p = 0; p < pieces.size(); ++p) {
         for (int k = 0; k < 3; ++k) {
             const double lo = pieces[p].box.lo[k];
             const double len = pieces[p].box.hi[k] - lo;
             const double n = std::ceil(len / most);
-            for (double s = 1; s < n && !cuts.over(); ++s)
-                cuts.add(static_cast<int>(p), k, lo + roundHalfUp(s * len / n));
+            double last = lo;
+            for (double s = 1; s < n && !cuts.over(); ++s) {
+                double x = lo + roundHalfUp(s * len / n);
+                // A cut through a turned solid's cage goes to its nearer end when that keeps
+                // the segments on both sides short enough.
+                for (const Span& cage : cages) {
+                    const double a = cage.lo[k], b = cage.hi[k];
+                    if (!(a < x && x < b)) continue;
+                    const double end = x - a < b - x ? a : b;
+                    const double next = lo + roundHalfUp((s + 1) * len / n);
+                    if (std::abs(end - last) <= most && std::abs(next - end) <= most) x = end;
+                }
+                cuts.add(static_cast<int>(p), k, x);
+                last = x;
+            }
         }
     }
 }

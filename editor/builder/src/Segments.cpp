@@ -6,15 +6,17 @@
 #include "cubrik/builder/ShapeCuts.h"
 #include "cubrik/builder/StateCache.h"
 #include "cubrik/builder/Warp.h"
+#include "turned/Cages.h"
 
 namespace cubrik {
 namespace {
 
 // One plain segment for each cell of each piece's cut grid, x outermost, z innermost.
-Segments cutUp(const Pieces& pieces, const CutSets& cuts) {
+// Cage pieces (from plainCount on) are filled around their solids instead.
+Segments cutUp(const Pieces& pieces, std::size_t plainCount, const CutSets& cuts) {
     Segments segs;
     segs.reserve(cuts.segmentCount());
-    for (std::size_t p = 0; p < pieces.size(); ++p) {
+    for (std::size_t p = 0; p < plainCount; ++p) {
         const int i = static_cast<int>(p);
         const auto &xs = cuts.of(i, 0), &ys = cuts.of(i, 1), &zs = cuts.of(i, 2);
         for (std::size_t x = 0; x + 1 < xs.size(); ++x)
@@ -32,29 +34,53 @@ Segments cutUp(const Pieces& pieces, const CutSets& cuts) {
 
 }  // namespace
 
-SegmentBuild buildBounded(const BlockoutRef& b, const Pick& /*pick*/) {
+SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
     if (!b) return {};
     constexpr auto MOST = static_cast<std::size_t>(FILE_SEGMENTS);
     const SolidPartsRef parts = solidParts(b);
     if (parts->size() > MOST_SOLID_PARTS) return {{}, parts->size() / 6};
-    Pieces pieces = piecesOf(*b, *parts, MOST);
-    if (pieces.size() > MOST) return {{}, pieces.size()};
-    // Cages of turned solids are taken out of the pieces here and appended as pieces.
-    const Contacts contacts = contactsOf(pieces);
-    CutSets cuts(pieces);
-    addOpeningCuts(contacts, cuts);
-    addSolidFaceCuts(pieces, *parts, cuts);
-    addSizeCuts(pieces, mostAlong(*b), cuts);
-    addShapeCuts(*b, pieces, cuts);
-    // Cuts of cages go here, before they are carried across openings.
-    addCrossingCuts(contacts, cuts);
-    if (cuts.over()) return {{}, cuts.segmentCount()};
-    // Cage pieces are filled around their solids here instead of being cut up.
-    Segments segs = cutUp(pieces, cuts);
-    // Here a cage whose fill came out unsound makes the build start again with its pick
-    // raised.
-    warp(*b, segs);
-    return {std::move(segs), 0};
+    Pick pick = start;
+    for (;;) {
+        Pieces pieces = piecesOf(*b, *parts, MOST);
+        if (pieces.size() > MOST) return {{}, pieces.size()};
+        // Cages of turned solids: cut out of the pieces as they are taken, then appended.
+        const std::vector<TakenCage> cages = takeCages(*b, pieces, pick);
+        const std::size_t firstCage = pieces.size();
+        std::vector<Span> cageBoxes;
+        for (const TakenCage& c : cages) {
+            pieces.push_back({c.box, c.room});
+            cageBoxes.push_back(c.box);
+        }
+        if (pieces.size() > MOST) return {{}, pieces.size()};
+        const Contacts contacts = contactsOf(pieces);
+        CutSets cuts(pieces);
+        addOpeningCuts(contacts, cuts);
+        addSolidFaceCuts(pieces, *parts, cuts);
+        addSizeCuts(pieces, mostAlong(*b), cuts, cageBoxes);
+        if (cages.empty()) {
+            addShapeCuts(*b, pieces, cuts);
+        } else {
+            // Shapes cut the pieces they meet, never a cage.
+            const Pieces plain(pieces.begin(),
+                               pieces.begin() + static_cast<std::ptrdiff_t>(firstCage));
+            addShapeCuts(*b, plain, cuts);
+        }
+        addCageCuts(cages, firstCage, cuts);
+        addCrossingCuts(contacts, cuts);
+        if (cuts.over()) return {{}, cuts.segmentCount()};
+        Segments segs = cutUp(pieces, firstCage, cuts);
+        const std::vector<const Room*> unsound =
+            fillCages(cages, firstCage, contacts, pieces, cuts, segs);
+        if (segs.size() > MOST) return {{}, segs.size()};
+        if (!unsound.empty()) {
+            // Each retry raises a pick, and a solid past its last tight cage gets none: the
+            // retries end.
+            for (const Room* r : unsound) ++pick[r];
+            continue;
+        }
+        warp(*b, segs);
+        return {std::move(segs), 0};
+    }
 }
 
 Segments buildSegments(const BlockoutRef& b, const Pick& pick) {

@@ -20,8 +20,10 @@ constexpr int LINE_PASSES = 3;
 std::vector<Wall> wallsOf(const Span& cage, const Span& reach) {
     std::vector<Wall> walls;
     for (int k = 0; k < 3; ++k) {
-        if (reach.lo[k] < cage.lo[k] - BEYOND) walls.push_back({k, -1, cage.lo[k]});
-        if (reach.hi[k] > cage.hi[k] + BEYOND) walls.push_back({k, 1, cage.hi[k]});
+        if (reach.lo[k] < cage.lo[k] + BEYOND)
+            walls.push_back({k, -1, cage.lo[k], reach.lo[k] >= cage.lo[k] - BEYOND});
+        if (reach.hi[k] > cage.hi[k] - BEYOND)
+            walls.push_back({k, 1, cage.hi[k], reach.hi[k] <= cage.hi[k] + BEYOND});
     }
     return walls;
 }

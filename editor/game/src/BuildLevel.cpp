@@ -150,7 +150,7 @@ Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs) {
 
     Level level;
     if (Status s = numberCorners(segs, level); !s) return s.error();
-    layOutSides(b, segs, cornerLight(b->light), level);
+    if (Status s = layOutSides(b, segs, cornerLight(b->light), level); !s) return s.error();
     if (level.walls.size() > static_cast<std::size_t>(FILE_WALLS))
         return tooMany(level.walls.size(), "walls", FILE_WALLS);
     level.objects = placeStarts(*b, segs);

@@ -5,13 +5,16 @@
 
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/SegmentBox.h"
+#include "cubrik/Result.h"
 #include "cubrik/game/Level.h"
+#include "cubrik/game/LevelFileError.h"
 
 namespace cubrik {
 
 // Each segment's six sides (openings, walls and closed sides, with their textures and corner
 // light) and the wall records, into the level's segments and walls.
-void layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level);
+// Fails, naming the box, when a side's texture coordinates span more than the file holds.
+Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level);
 
 // Up to eight player starts, for the first boxes that own segments.
 std::vector<Object> placeStarts(const Blockout& b, const Segments& segs);

@@ -1,6 +1,12 @@
 // Each segment's six sides: an opening onto the segment beyond, a wall where a grate or an
 // illusion goes, or a closed side textured by the solid it lies against or by its own box.
 #include "BuildLevelParts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "cubrik/builder/Against.h"
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/Numbers.h"
@@ -12,13 +18,36 @@ namespace cubrik {
 namespace {
 
 constexpr double UV_PER_TILE = 2048;
+constexpr double UV_LEAST = std::numeric_limits<std::int16_t>::min();
+constexpr double UV_MOST = std::numeric_limits<std::int16_t>::max();
 
-std::array<Uvl, 4> cornersOf(const SegmentBox& s, int side, std::uint16_t light) {
+// One coordinate of a side's four corners, shifted by whole tiles into what the file's 16-bit
+// numbers hold when it isn't there already (the texture looks the same); nothing when the side
+// spans more than they can hold.
+std::optional<std::array<std::int16_t, 4>> inRange(const std::array<double, 4>& at) {
+    const double least = *std::min_element(at.begin(), at.end());
+    const double most = *std::max_element(at.begin(), at.end());
+    double shift = 0;
+    if (least < UV_LEAST || most > UV_MOST) {
+        shift = std::ceil((most - UV_MOST) / UV_PER_TILE) * UV_PER_TILE;
+        if (least - shift < UV_LEAST) return std::nullopt;
+    }
+    std::array<std::int16_t, 4> out;
+    for (int c = 0; c < 4; ++c) out[c] = static_cast<std::int16_t>(at[c] - shift);
+    return out;
+}
+
+std::optional<std::array<Uvl, 4>> cornersOf(const SegmentBox& s, int side, std::uint16_t light) {
     const SideUvs uv = sideUV(s, side);
+    std::array<double, 4> u, v;
+    for (int c = 0; c < 4; ++c) {
+        u[c] = roundHalfUp(uv[c][0] * UV_PER_TILE);
+        v[c] = roundHalfUp(uv[c][1] * UV_PER_TILE);
+    }
+    const auto us = inRange(u), vs = inRange(v);
+    if (!us || !vs) return std::nullopt;
     std::array<Uvl, 4> out;
-    for (int c = 0; c < 4; ++c)
-        out[c] = {static_cast<std::int16_t>(roundHalfUp(uv[c][0] * UV_PER_TILE)),
-                  static_cast<std::int16_t>(roundHalfUp(uv[c][1] * UV_PER_TILE)), light};
+    for (int c = 0; c < 4; ++c) out[c] = {(*us)[c], (*vs)[c], light};
     return out;
 }
 
@@ -43,7 +72,7 @@ int beyond(const FaceMap& faces, int segment, int side) {
 
 }  // namespace
 
-void layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level) {
+Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level) {
     const FaceMap faces = faceMap(segs);
     for (std::size_t n = 0; n < segs.size(); ++n) {
         const int i = static_cast<int>(n);
@@ -65,9 +94,17 @@ void layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light
                 d.tmap = static_cast<std::uint16_t>(
                     sideTexture(solid ? solid->theme : s.room->theme, s, side));
             }
-            d.uvls = cornersOf(s, side, light);
+            const auto uvls = cornersOf(s, side, light);
+            if (!uvls) {
+                const RoomRef& named = s.around ? s.around : s.room;
+                return levelFileError(named->name +
+                                      " is too big to texture around: make it smaller or turn "
+                                      "it less.");
+            }
+            d.uvls = *uvls;
         }
     }
+    return success();
 }
 
 }  // namespace cubrik

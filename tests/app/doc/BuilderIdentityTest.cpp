@@ -22,6 +22,7 @@ struct KnownBuilder {
 // When the segments change: give BUILDER_IDENTITY a new text and add its row; never edit a row.
 constexpr KnownBuilder KNOWN[] = {
     {"cubrik-builder 1", "29a7bee23fb09"},
+    {"cubrik-builder 2", "1938fd7a0e91c7"},
 };
 
 RoomRef room(Room r) { return std::make_shared<const Room>(std::move(r)); }

@@ -285,6 +285,49 @@ TEST(Problems, TurnedSolidsTakingManySegments) {
                   "more room takes fewer. @Spun"});
 }
 
+// Rings fill a margin cage even when some of their segments come out bent in: each such
+// segment around the solid is counted, and told after the costly note and before the solids
+// in no space.
+TEST(Problems, TurnedSolidLeavesSegmentsBentInwardAroundIt) {
+    const BlockoutRef b = blockoutOf({roomAt("Hall", 0, 0, 0, 10000, 40, 40),
+                                      turnedBy({0, 45, 0}, roomAt("Spun", 10, 10, 10, 20, 20, 20)),
+                                      solid(roomAt("Lost", 20000, 0, 0, 20, 20, 20))});
+    const RoomRef hall = b->rooms[0], spun = b->rooms[1];
+    const auto around = [&](int count, int bent) {
+        Segments segs = row(hall, count);
+        for (int i = 0; i < count; ++i) {
+            SegmentBox& s = segs[static_cast<std::size_t>(i)];
+            if (i < bent) {  // corner 6 pushed in past the opposite side
+                std::array<V3, 8> p = segmentCorners(s);
+                p[6] = p[6] + V3{12, 12, -12};
+                s.pts = p;
+            }
+            s.around = spun;
+        }
+        segs.back().inner = InnerSide{};
+        segs.back().inner->solid = spun;
+        return segs;
+    };
+    // A corner pushed in also parts its segment from its neighbours: that is told first.
+    const auto told = [&](const Segments& segs) {
+        std::vector<std::string> out = lines(problems(*b, segs));
+        std::erase(out, "Part of Hall is cut off. @Hall");
+        return out;
+    };
+    const std::string lost = "Lost isn't in any space: move it into one, or delete it. @Lost";
+    EXPECT_EQ(told(around(3, 0)), std::vector<std::string>{lost});
+    EXPECT_EQ(told(around(3, 1)),
+              (std::vector<std::string>{"Spun leaves a segment bent inward around it: give it "
+                                        "more room, or turn it less. @Spun",
+                                        lost}));
+    const std::vector<std::string> many = told(around(260, 2));
+    ASSERT_EQ(many.size(), 3u);
+    EXPECT_EQ(many[0].rfind("note: Spun takes 260 segments", 0), 0u);
+    EXPECT_EQ(many[1], "Spun leaves 2 segments bent inward around it: give it more room, or turn "
+                       "it less. @Spun");
+    EXPECT_EQ(many[2], lost);
+}
+
 // A turned solid in a room that nothing was built against.
 struct Unbuilt {
     BlockoutRef b = blockoutOf({roomAt("Hall", 0, 0, 0, 100, 60, 100),

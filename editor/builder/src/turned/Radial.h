@@ -100,6 +100,7 @@ public:
     std::optional<RadialFill> run();
 
 private:
+    bool onTouchedWall(V3 p, int k) const;
     bool startsTooNearSurface() const;
     bool isWall(int k, int way) const;
     int seen(V3 p) const;

@@ -10,6 +10,7 @@
 
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/Frame.h"
+#include "cubrik/builder/Relax.h"
 #include "cubrik/builder/WallStart.h"
 #include "cubrik/builder/turned/Margins.h"
 #include "cubrik/builder/turned/RadialWedges.h"
@@ -21,6 +22,10 @@ namespace {
 
 // The cache is emptied, not trimmed, when it is full.
 constexpr std::size_t CACHE_LIMIT = 100;
+// Fills are relaxed a little further than the default, and for longer: a fill's corners are
+// many and tightly held.
+constexpr double FILL_GOAL = 0.03;
+constexpr int FILL_BUDGET = 4000;
 // A solid's corner is kept when a segment corner lies this near it.
 constexpr double KEPT = 0.05;
 // A side lies on one face of the box when its corners are all this near the face's plane.
@@ -290,6 +295,10 @@ std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, cons
     }
     if (!stored) return std::nullopt;
     return handOut(*stored, room, solid);
+}
+
+void relaxFill(std::span<SegmentBox> segs, const PointKeys& pinned, const CornerRule& keep) {
+    relax(segs, pinned, FILL_GOAL, FILL_BUDGET, keep);
 }
 
 std::size_t radialFillsCached() {

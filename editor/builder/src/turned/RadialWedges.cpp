@@ -14,6 +14,14 @@
 namespace cubrik {
 namespace radial {
 
+// Whether p lies on a wall the solid only touches, square to level axis k (the own measure's
+// axis k is the own axis matched to it).
+bool Radial::onTouchedWall(V3 p, int k) const {
+    for (const Wall& w : ws_.walls)
+        if (w.touches && w.axis == k && p[k] == w.at) return true;
+    return false;
+}
+
 bool Radial::startsTooNearSurface() const {
     if (ws_.walls.empty()) return false;
     std::vector<V3> starts{ws_.o};
@@ -23,9 +31,11 @@ bool Radial::startsTooNearSurface() const {
             if (depth_(p) > SHAPE_START_DEPTH) return true;
             continue;
         }
+        // A start on a face the solid lies on is on its surface by design: only its place
+        // across that face counts.
         V3 u = box_.own(p);
         for (int k = 0; k < 3; ++k)
-            if (box_.h[k] - std::fabs(u[k]) < BOX_START_INSET) return true;
+            if (box_.h[k] - std::fabs(u[k]) < BOX_START_INSET && !onTouchedWall(p, k)) return true;
     }
     return false;
 }

@@ -12,6 +12,7 @@
 #include "cubrik/builder/Segments.h"
 #include "cubrik/builder/Span.h"
 #include "cubrik/builder/turned/Clearances.h"
+#include "cubrik/builder/turned/SoundCell.h"
 
 namespace cubrik {
 namespace {
@@ -22,6 +23,7 @@ using problems_detail::Reach;
 struct PerBox {
     std::vector<int> segments, flown, seen;
     std::vector<int> around, inner, bentInward;
+    std::vector<int> unsoundAround;  // segments around a turned solid that are not sound
     std::vector<int> first;  // its first segment, -1 for none
     std::vector<int> boxOf;  // each segment's box, -1 for none
 };
@@ -54,7 +56,8 @@ PerBox countByBox(const Blockout& b, const Segments& segs) {
     const std::size_t n = b.rooms.size();
     PerBox p{std::vector<int>(n, 0), std::vector<int>(n, 0), std::vector<int>(n, 0),
              std::vector<int>(n, 0), std::vector<int>(n, 0), std::vector<int>(n, 0),
-             std::vector<int>(n, -1), std::vector<int>(segs.size(), -1)};
+             std::vector<int>(n, 0), std::vector<int>(n, -1),
+             std::vector<int>(segs.size(), -1)};
     BoxIndex index(b);
     for (std::size_t i = 0; i < segs.size(); ++i) {
         const SegmentBox& s = segs[i];
@@ -63,7 +66,10 @@ PerBox countByBox(const Blockout& b, const Segments& segs) {
             ++p.segments[r];
             if (p.first[r] < 0) p.first[r] = static_cast<int>(i);
         }
-        if (const int r = index.of(s.around); r >= 0) ++p.around[r];
+        if (const int r = index.of(s.around); r >= 0) {
+            ++p.around[r];
+            if (!soundCell(segmentCorners(s))) ++p.unsoundAround[r];
+        }
         if (s.inner)
             if (const int r = index.of(s.inner->solid); r >= 0) ++p.inner[r];
         if (s.bent)
@@ -167,6 +173,19 @@ void costly(const Blockout& b, const PerBox& p, std::vector<Problem>& out) {
     }
 }
 
+// Rings fill a cage all round a solid even when they can't all come out convex: say so.
+void bentAround(const Blockout& b, const PerBox& p, std::vector<Problem>& out) {
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Room& r = *b.rooms[i];
+        const int bent = p.unsoundAround[i];
+        if (!turned(r) || !real(r) || bent == 0) continue;
+        const std::string what = bent == 1 ? "a segment" : count(bent) + " segments";
+        out.push_back(byBox(r.name + " leaves " + what +
+                                " bent inward around it: give it more room, or turn it less.",
+                            r));
+    }
+}
+
 // Whether a real solid meets some real room that is not a solid.
 bool inSomeSpace(const Blockout& b, const Room& solid) {
     const Span box = span(solid);
@@ -229,6 +248,7 @@ std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& 
     filledIn(b, p, out);
     bentInward(b, p, out);
     costly(b, p, out);
+    bentAround(b, p, out);
     solidsOutOfPlace(b, p, clearancesOf, out);
     if (!behindGrates.empty())
         out.push_back(note("Behind grates: " + listed(behindGrates) + " can be seen but not reached."));

@@ -54,8 +54,11 @@ void addOpeningCuts(const Contacts& contacts, CutSets& cuts);
 // so that a solid's faces end at its edges and take whole segment sides.
 void addSolidFaceCuts(const Pieces& pieces, const SolidParts& parts, CutSets& cuts);
 
-// Even cuts on each axis of each piece longer than most.
-void addSizeCuts(const Pieces& pieces, int most, CutSets& cuts);
+// Even cuts on each axis of each piece longer than most. A cut that falls inside one of the
+// cages (turned solids' clear space, in the order taken) moves to the cage's nearer end when
+// neither segment beside it then passes most.
+void addSizeCuts(const Pieces& pieces, int most, CutSets& cuts,
+                 std::span<const Span> cages = {});
 
 // Carries every cut that crosses an opening into the piece on the other side, until no cut
 // is left to carry, so that the two faces of every opening share their corners.

@@ -17,6 +17,9 @@ struct Wall {
     int axis = 0;
     int dir = -1;  // -1 the low face, +1 the high face
     double at = 0;
+    // The solid lies on the face rather than running through it (it reaches it to within
+    // 1e-6): what is past it is rock all the same, and the start lies on the solid's face.
+    bool touches = false;
     friend bool operator==(const Wall&, const Wall&) = default;
 };
 

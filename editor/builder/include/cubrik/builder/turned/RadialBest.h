@@ -4,6 +4,7 @@
 // corners, then straight), and cached by solid and cage.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "cubrik/builder/CageCuts.h"
@@ -34,6 +35,10 @@ struct RadialBest {
 std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
                                      const RoomRef& solid, const std::vector<Opening>& openings,
                                      const Relaxer& relax);
+
+// The relaxation a fill is finished with in the build: towards convexity by 0.03, in up to
+// 4000 moves.
+void relaxFill(std::span<SegmentBox> segs, const PointKeys& pinned, const CornerRule& keep);
 
 // How many cages' fills are cached, and a way to forget them all (for measuring).
 std::size_t radialFillsCached();

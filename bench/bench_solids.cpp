@@ -1,0 +1,119 @@
+// Turned solids in the whole build: one in a margin cage and one in a tight cage, cold and from
+// the caches, and an edit elsewhere in a level with ten of them.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "cubrik/builder/Segments.h"
+#include "cubrik/builder/turned/Clearances.h"
+#include "cubrik/builder/turned/RadialBest.h"
+
+namespace cubrik {
+namespace {
+
+RoomRef roomAt(const std::string& name, int x, int y, int z, int w, int h, int d) {
+    Room r;
+    r.id = r.name = name;
+    r.x = x, r.y = y, r.z = z;
+    r.w = w, r.h = h, r.d = d;
+    return std::make_shared<const Room>(std::move(r));
+}
+
+RoomRef solidAt(const std::string& name, int x, int y, int z, std::array<double, 3> rot) {
+    Room r = *roomAt(name, x, y, z, 20, 20, 20);
+    r.solid = true;
+    r.rot = rot;
+    return std::make_shared<const Room>(std::move(r));
+}
+
+BlockoutRef blockoutOf(std::vector<RoomRef> rooms) {
+    auto b = std::make_shared<Blockout>();
+    b->name = "Bench";
+    b->rooms = std::move(rooms);
+    return b;
+}
+
+// In a room 100 x 60 x 100: well inside (a margin cage), or through the floor or against a wall
+// (tight cages, searched).
+struct Placing {
+    int x, y, z;
+    std::array<double, 3> rot;
+};
+constexpr std::array<Placing, 6> PLACES = {{
+    {40, 20, 40, {0, 45, 0}},    // 0: margin
+    {40, -5, 40, {0, 45, 0}},    // 1: through the floor
+    {40, -5, 40, {20, 40, 60}},  // 2: through the floor, turned every way
+    {-6, 20, 40, {0, 30, 0}},    // 3: through a wall
+    {40, 3, 40, {30, 30, 0}},    // 4: near the floor: every tight cage searched, none sound
+    {40, 0, 40, {0, 45, 0}},     // 5: standing on the floor
+}};
+
+BlockoutRef oneSolid(int place) {
+    const Placing& p = PLACES[static_cast<std::size_t>(place)];
+    return blockoutOf({roomAt("room", 0, 0, 0, 100, 60, 100), solidAt("solid", p.x, p.y, p.z, p.rot)});
+}
+
+void BM_OneSolidCold(benchmark::State& state) {
+    const BlockoutRef b = oneSolid(static_cast<int>(state.range(0)));
+    std::size_t around = 0;
+    for (auto _ : state) {
+        forgetClearances();
+        forgetRadialFills();
+        const Segments segs = buildSegments(b);
+        around = 0;
+        for (const SegmentBox& s : segs) around += s.around != nullptr;
+        benchmark::DoNotOptimize(segs.data());
+    }
+    state.counters["around"] = static_cast<double>(around);
+}
+BENCHMARK(BM_OneSolidCold)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// A new state with the same solid and cage: everything comes from the caches.
+void BM_OneSolidWarm(benchmark::State& state) {
+    const int place = static_cast<int>(state.range(0));
+    buildSegments(oneSolid(place));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BlockoutRef b = oneSolid(place);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(buildSegments(b).data());
+    }
+}
+BENCHMARK(BM_OneSolidWarm)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+// Ten rooms in a row, each with a turned solid (every other one through its floor), and a box
+// far off that the edit moves.
+BlockoutRef tenSolids(int moved) {
+    std::vector<RoomRef> rooms;
+    for (int i = 0; i < 10; ++i) {
+        const int x = 100 * i;
+        rooms.push_back(roomAt("room" + std::to_string(i), x, 0, 0, 100, 60, 100));
+        rooms.push_back(solidAt("solid" + std::to_string(i), x + 40, i % 2 ? -5 : 20, 40,
+                                {0, 15.0 + 3 * i, 0}));
+    }
+    rooms.push_back(roomAt("far", 2000 + moved, 0, 0, 60, 40, 60));
+    return blockoutOf(std::move(rooms));
+}
+
+void BM_EditElsewhereWithTenSolids(benchmark::State& state) {
+    buildSegments(tenSolids(0));
+    int moved = 0;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BlockoutRef b = tenSolids(++moved % 40);
+        state.ResumeTiming();
+        const Segments segs = buildSegments(b);
+        count = segs.size();
+        benchmark::DoNotOptimize(segs.data());
+    }
+    state.counters["segments"] = static_cast<double>(count);
+}
+BENCHMARK(BM_EditElsewhereWithTenSolids)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace cubrik
+
+BENCHMARK_MAIN();
