@@ -3,6 +3,7 @@
 #include "cubrik/app/root/EditorRoot.h"
 #include "cubrik/build/BuildWorker.h"
 #include "cubrik/app/window/EditorShell.h"
+#include "cubrik/app/window/Panels.h"
 #include "cubrik/host/Config.h"
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"

@@ -336,7 +336,7 @@ void EditorRoot::enterFly() {
     }
     const BuildResultRef& built = parts_->builds->runner().built();
     if (built && built->b == editor_->present() && built->bytes) {
-        parts_->fly->loadLevel(*built->bytes, from);
+        (void)parts_->fly->loadLevel(*built->bytes, from);  // the view shows its own message
     } else if (built && built->error) {
         editor_->say(*built->error, true);
     }
