@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -52,9 +53,22 @@ QLabel* plainLabel(const QString& text, QWidget* parent, const char* name = null
     return l;
 }
 
+// The picture of a level without one: a cube outline on the card's ground.
 QImage cubeMark() {
     QImage image(PICTURE, QImage::Format_RGB32);
     image.fill(QColor(0x10, 0x23, 0x2c));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x4a, 0x6b, 0x78), 2));
+    const QPointF c(PICTURE.width() / 2.0, PICTURE.height() / 2.0);
+    const double r = 26;
+    QPointF top[4] = {c + QPointF(0, -r), c + QPointF(r, -r / 2), c + QPointF(0, 0), c + QPointF(-r, -r / 2)};
+    p.drawPolygon(top, 4);
+    p.drawLine(top[3], top[3] + QPointF(0, r));
+    p.drawLine(top[1], top[1] + QPointF(0, r));
+    p.drawLine(top[2], top[2] + QPointF(0, r));
+    p.drawLine(top[3] + QPointF(0, r), top[2] + QPointF(0, r));
+    p.drawLine(top[1] + QPointF(0, r), top[2] + QPointF(0, r));
     return image;
 }
 
@@ -68,6 +82,9 @@ QImage decodePreview(const std::string& url) {
     return image.scaled(PICTURE, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
         .copy(QRect(QPoint(0, 0), PICTURE));
 }
+
+// Cards per row in a body this wide, leaving room for the scroll bar.
+int columnsFor(int width) { return std::max(1, (width - 28) / (CARD_WIDTH + 12)); }
 
 // A card opens its level when clicked anywhere but its menu button.
 class Card : public QFrame {
@@ -164,6 +181,8 @@ LevelsDialog::LevelsDialog(Host& host, LevelsActions actions, QWidget* parent)
     gridLayout_->setSpacing(12);
     gridLayout_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     scroll_->setWidget(grid_);
+    // The number of columns follows the visible width.
+    body_->installEventFilter(this);
     body_->addWidget(scroll_);
     column->addWidget(body_, 1);
 
@@ -268,6 +287,7 @@ QWidget* LevelsDialog::makeCard(const LevelEntry& e) {
     head->addWidget(more);
     v->addLayout(head);
     auto* detail = plainLabel(QString::fromStdString(levelCardDetail(e, listedAt_)), card, "cardDetail");
+    detail->setWordWrap(true);
     detail->setToolTip(QString::fromStdString(fullDateTime(e.modified / 1000)));
     v->addWidget(detail);
     return card;
@@ -301,7 +321,7 @@ void LevelsDialog::layOutCards() {
         return;
     }
     const std::string search = search_->text().toStdString();
-    const int columns = std::max(1, (scroll_->viewport()->width() - 12) / (CARD_WIDTH + 12));
+    const int columns = columnsFor(body_->width());
     while (gridLayout_->count() > 0) gridLayout_->takeAt(0);
     int shown = 0;
     for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -320,10 +340,11 @@ void LevelsDialog::layOutCards() {
     }
 }
 
-void LevelsDialog::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    int columns = std::max(1, (scroll_->viewport()->width() - 12) / (CARD_WIDTH + 12));
-    if (columns != columns_) layOutCards();
+bool LevelsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::Resize) {
+        if (columnsFor(body_->width()) != columns_) QMetaObject::invokeMethod(this, &LevelsDialog::layOutCards, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::vector<std::string> LevelsDialog::shownFiles() const {

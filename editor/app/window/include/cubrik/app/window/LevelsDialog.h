@@ -76,7 +76,7 @@ signals:
     void listedAgain();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showList();
