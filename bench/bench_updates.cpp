@@ -1,4 +1,4 @@
-// The update download: a 50 MB signed package over loopback, streamed to a private file, hashed
+// The update download: a 50 MB signed package over loopback from a separate server process, streamed to a private file, hashed
 // on the way and checked as soon as it is in; and the check alone.
 #include "cubrik/host/updates/HttpUpdater.h"
 #include "cubrik/host/updates/UpdateService.h"
@@ -6,8 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHttpServer>
-#include <QHttpServerResponse>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -67,45 +67,48 @@ Fixture& fixture() {
     return f;
 }
 
-// The server runs on a thread of its own, as a real one would be apart from the client.
-class ServerThread {
+// A static file server in another process, so that the memory measured is the client's alone.
+class FileServer {
 public:
     quint16 port = 0;
-    ServerThread() {
-        thread_ = QThread::create([this] {
-            QHttpServer server;
-            const QByteArray manifest = QJsonDocument(QJsonObject{
-                {"version", "0.2.0"}, {"url", "http://127.0.0.1:PORT/pkg"},
-                {"signature", QString::fromLatin1(fixture().signature)}}).toJson();
-            server.route("/pkg", [] { return QHttpServerResponse("application/octet-stream", fixture().package); });
-            server.route("/u/linux/x86_64/0.1.0", [this, manifest] {
-                QByteArray m = manifest;
-                m.replace("PORT", QByteArray::number(port));
-                return QHttpServerResponse("application/json", m);
-            });
-            port = server.listen(QHostAddress::LocalHost, 0);
-            ready_ = true;
-            QEventLoop loop;
-            QObject::connect(thread_, &QThread::finished, &loop, &QEventLoop::quit);
-            while (!stop_) loop.processEvents(QEventLoop::AllEvents, 50);
-        });
-        thread_->start();
-        while (!ready_) QThread::msleep(5);
+    FileServer() {
+        Fixture& f = fixture();
+        QString site = f.dir.path() + "/site";
+        QDir().mkpath(site + "/u/linux/x86_64");
+        QFile::copy(f.dir.path() + "/pkg", site + "/pkg");
+        {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost, 0);
+            port = probe.serverPort();
+        }
+        QFile manifest(site + "/u/linux/x86_64/0.1.0");
+        manifest.open(QIODevice::WriteOnly);
+        manifest.write(QJsonDocument(QJsonObject{
+            {"version", "0.2.0"}, {"url", "http://127.0.0.1:" + QString::number(port) + "/pkg"},
+            {"signature", QString::fromLatin1(f.signature)}}).toJson());
+        manifest.close();
+        process_.setWorkingDirectory(site);
+        process_.start("python3", {"-m", "http.server", "--bind", "127.0.0.1", QString::number(port)});
+        process_.waitForStarted();
+        for (int i = 0; i < 200; ++i) {
+            QTcpSocket s;
+            s.connectToHost(QHostAddress::LocalHost, port);
+            if (s.waitForConnected(50)) break;
+            QThread::msleep(20);
+        }
     }
-    ~ServerThread() {
-        stop_ = true;
-        thread_->wait();
-        delete thread_;
+    ~FileServer() {
+        process_.kill();
+        process_.waitForFinished();
     }
 
 private:
-    QThread* thread_;
-    std::atomic<bool> ready_{false}, stop_{false};
+    QProcess process_;
 };
 
 void BM_DownloadAndVerify50MB(benchmark::State& state) {
     Fixture& f = fixture();
-    ServerThread server;
+    FileServer server;
     long before = peakKb();
     std::size_t events = 0;
     for (auto _ : state) {

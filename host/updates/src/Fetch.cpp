@@ -33,6 +33,9 @@ Result<Fetched> fetch(const QUrl& url, const FetchLimits& limits, const BodySink
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     QNetworkReply* reply = manager.get(request);
+    // Bytes wait in the reply only this far ahead of the sink: memory stays bounded however
+    // large the answer is.
+    reply->setReadBufferSize(1 << 20);
 
     Cut cut = Cut::None;
     std::int64_t received = 0;
