@@ -309,7 +309,7 @@ private slots:
 
     void openingAndNewLevelClose() {
         auto d = openDialog();
-        d->openLevel("mine.cubrik");
+        QTest::keyClick(d->cardOf("mine.cubrik"), Qt::Key_Return);
         QCOMPARE(sessionCalls_, std::vector<std::string>{"open mine.cubrik"});
         QCOMPARE(d->result(), int(QDialog::Accepted));
         d->showLevel("mine.cubrik");

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -98,6 +99,11 @@ protected:
         if (e->button() == Qt::LeftButton && enabled && rect().contains(e->position().toPoint()) && clicked)
             clicked();
         QFrame::mouseReleaseEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool press = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+        if (press && enabled && clicked) return clicked();
+        QFrame::keyPressEvent(e);
     }
 };
 
@@ -246,6 +252,7 @@ QWidget* LevelsDialog::makeCard(const LevelEntry& e) {
     card->setStyleSheet(open ? "#levelCardOpen { border: 2px solid #2fd3c0; border-radius: 6px; }"
                              : "#levelCard { border: 1px solid #29414b; border-radius: 6px; }");
     card->enabled = !e.broken;
+    card->setFocusPolicy(e.broken ? Qt::NoFocus : Qt::StrongFocus);
     const std::string file = e.file;
     card->clicked = [this, file] { openLevel(file); };
     auto* v = new QVBoxLayout(card);

@@ -6,7 +6,6 @@
 #include "cubrik/app/LevelEntry.h"
 
 #include <QDialog>
-#include <QImage>
 
 #include <functional>
 #include <map>
@@ -88,7 +87,6 @@ private:
 
     Host& host_;
     LevelsActions actions_;
-    QLabel* folder_ = nullptr;
     QPushButton* folderButton_ = nullptr;
     QLineEdit* search_ = nullptr;
     QStackedWidget* body_ = nullptr;
@@ -101,7 +99,6 @@ private:
     std::vector<LevelEntry> levels_;
     std::vector<std::pair<std::string, QWidget*>> cards_;
     std::map<std::string, QLabel*> pictures_;
-    std::map<std::string, QImage> decoded_;  // by preview text's file, kept across listings
     std::function<std::int64_t()> now_;
     std::int64_t listedAt_ = 0;
     bool listed_ = false;
