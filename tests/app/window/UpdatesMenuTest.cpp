@@ -4,6 +4,7 @@
 
 #include "WindowFakeHost.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -94,6 +95,13 @@ private slots:
         QVERIFY(!menu_->checkAction()->isVisible());
         QVERIFY(restartButton()->isVisible());
         QVERIFY(restartButton()->toolTip().startsWith("Cubrik 0.2.0 is downloaded."));
+        host_.updates_.send({UpdateState::Current, {}, {}, {}, QDateTime::currentMSecsSinceEpoch()});
+        shell_->productMenu()->popup(QPoint(20, 40));
+        QTest::qWait(100);
+        shell_->productMenu()->grab().save("/tmp/levels-menu.png");
+        shell_->productMenu()->hide();
+        QVERIFY(menu_->statusText().startsWith("Up to date. Checked: Today, "));
+        host_.updates_.send({UpdateState::Ready, "0.2.0", {}, {}, 1});
         host_.updates_.send(UpdateStatus::off());
         QVERIFY(!menu_->checkAction()->isVisible());
         QVERIFY(!menu_->restartAction()->isVisible());
