@@ -6,6 +6,8 @@
 #include "cubrik/host/MainWindow.h"
 #include "cubrik/host/levels/DesktopLevels.h"
 #include "cubrik/host/textures/DesktopTextures.h"
+#include "cubrik/host/updates/HttpUpdater.h"
+#include "cubrik/host/updates/UpdateService.h"
 #include "cubrik/fly/PackLoader.h"
 #include "FlyCommand.h"
 
@@ -53,6 +55,15 @@ int run(int argc, char** argv) {
     host.setLevels(std::make_shared<cubrik::host::levels::DesktopLevels>());
     host.setTextures(std::make_shared<host::textures::DesktopTextures>(host::textures::desktopTexturesOptions(
         QString::fromStdString(config.identifier), QString::fromStdString(config.version))));
+    if (config.updater) {
+        namespace up = host::updates;
+        auto updater = std::make_shared<up::HttpUpdater>(
+            up::desktopUpdaterOptions(QString::fromStdString(config.updater->endpoint),
+                                      QString::fromStdString(config.updater->publicKey),
+                                      QString::fromStdString(config.version)),
+            std::make_shared<up::SystemLauncher>());
+        host.setUpdates(std::make_shared<up::UpdateService>(std::move(updater)));
+    }
     // The editor's views load their packs through the host, off the GUI thread.
     setPackSource([&host](int version, const std::string& name, std::function<void(Result<PackBytes>)> done) {
         host.texturePack(version, name, &host, std::move(done));

@@ -201,4 +201,9 @@ void DesktopHost::install(QObject* context, Answer<Unit> answer) {
         });
 }
 
+void DesktopHost::changelog(QObject* context, Answer<std::string> answer) {
+    if (!updates_) return answerLater<std::string>(context, std::move(answer), Error{NO_UPDATES});
+    tasks_.run<std::string>([updates = updates_] { return updates->changelog(); }, context, std::move(answer));
+}
+
 }  // namespace cubrik

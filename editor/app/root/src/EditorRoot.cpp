@@ -5,6 +5,7 @@
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/app/window/LevelsDialog.h"
 #include "cubrik/app/window/SaveAsDialog.h"
+#include "cubrik/app/window/UpdatesMenu.h"
 #include "cubrik/doc/GeometryCache.h"
 #include "cubrik/saving/CloseGuard.h"
 #include "cubrik/saving/LevelSession.h"
@@ -97,6 +98,7 @@ EditorRoot::EditorRoot(Host& host, QObject* parent)
     wireView();
     wireCommands();
     wireSaving();
+    wireUpdates();
     editor_->listen([this](std::uint32_t changed) {
         if (changed & CHANGED_STATE) parts_->builds->runner().setState(editor_->present());
         showInView(changed);
@@ -466,20 +468,38 @@ void EditorRoot::openLevels() {
     // The pending save first, so that the list shows the open level as it is.
     parts_->session->flush([this](Status saved) {
         if (!saved) return;
-        auto* dialog = new LevelsDialog(shell_);
+        LevelsActions actions;
+        actions.currentFile = [this] { return parts_->session->currentFile(); };
+        actions.open = [this](const std::string& file, std::function<void(bool)> done) {
+            parts_->session->open(file, [this, done](Status opened) {
+                showSnapshots(true);
+                done(opened.ok());
+            });
+        };
+        actions.newLevel = [this] { parts_->session->newLevel([this](Status) { showSnapshots(true); }); };
+        actions.flush = [this](std::function<void(bool)> done) {
+            parts_->session->flush([done](Status s) { done(s.ok()); });
+        };
+        actions.renameOpen = [this](const std::string& name) {
+            Status renamed = parts_->session->renameLevel(name);
+            if (!renamed) editor_->say(renamed.message(), true);
+        };
+        actions.trashOpen = [this](std::function<void(bool)> done) {
+            parts_->session->trashLevel([this, done](Status s) {
+                showSnapshots(true);
+                done(s.ok());
+            });
+        };
+        actions.say = [this](const std::string& text, bool bad) { editor_->say(text, bad); };
+        auto* dialog = new LevelsDialog(host_, std::move(actions), shell_);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
-        host_.list(dialog, [this, dialog](Result<std::vector<LevelEntry>> levels) {
-            if (levels) dialog->setLevels(*levels, parts_->session->currentFile());
-            else dialog->setFailure(QString::fromStdString(levels.message()));
-        });
-        connect(dialog, &QDialog::accepted, this, [this, dialog] {
-            if (dialog->newLevelAsked())
-                parts_->session->newLevel([this](Status) { showSnapshots(true); });
-            else if (auto file = dialog->chosen())
-                parts_->session->open(*file, [this](Status) { showSnapshots(true); });
-        });
         dialog->open();
     });
+}
+
+void EditorRoot::wireUpdates() {
+    // The menu's update section follows the host's status for the life of the window.
+    new UpdatesMenu(host_, *shell_);
 }
 
 void EditorRoot::showSnapshots(bool always) {

@@ -84,6 +84,7 @@ public:
     Unsubscribe onStatus(std::function<void(const UpdateStatus&)> listener) override;
     void check(QObject* context, Answer<UpdateStatus> answer) override;
     void install(QObject* context, Answer<Unit> answer) override;
+    void changelog(QObject* context, Answer<std::string> answer) override;
 
 private:
     struct Relay;

@@ -67,6 +67,8 @@ public:
     virtual void installAtEnd() = 0;
     // Calls `listener` with every new status, on whatever thread set it.
     virtual Unsubscribe onStatus(std::function<void(const UpdateStatus&)> listener) = 0;
+    // The release notes' JSON text from the update service.  // background
+    virtual Result<std::string> changelog() { return Error{"There's no changelog here."}; }
 };
 
 }  // namespace cubrik

@@ -74,6 +74,10 @@ public:
     // Runs the before-close actions, then installs the downloaded update; on success the
     // program ends and never answers.
     virtual void install(QObject* context, Answer<Unit> answer) = 0;
+    // The release notes from the update service, as JSON text; fails without one.
+    virtual void changelog(QObject* context, Answer<std::string> answer) {
+        answerLater<std::string>(context, std::move(answer), Error{"There's no changelog here."});
+    }
 };
 
 class Host {

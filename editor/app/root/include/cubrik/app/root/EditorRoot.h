@@ -46,6 +46,7 @@ private:
     void wireSaving();
     void showSnapshots(bool always);
     void openLevels();
+    void wireUpdates();
 
 public:
     // The level file commands (Save, Save as, Open, New level), given by saving.

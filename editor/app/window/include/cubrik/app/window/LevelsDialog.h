@@ -1,48 +1,109 @@
 #pragma once
 // The Levels dialog: every level in the levels folder as a card with its picture, searched by
-// name or file name; open one, or start a new level.
+// name or file name; open, rename, duplicate, show or trash one, or start a new level. The list
+// is read again after every action.
+#include "cubrik/app/Host.h"
 #include "cubrik/app/LevelEntry.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
 
 namespace cubrik {
+
+// Whether a level entry's name or file name holds the search text (trimmed, any case); an empty
+// search keeps every entry.
+bool levelMatches(const LevelEntry& entry, const std::string& search);
+
+// The card's line under the name: the relative time, then the counts unless the entry is broken.
+std::string levelCardDetail(const LevelEntry& entry, std::int64_t nowSeconds);
+
+// What the dialog can't do alone: the open level's own steps, which go through saving.
+struct LevelsActions {
+    std::function<std::optional<std::string>()> currentFile;
+    // Opens a level file; `done` hears whether it opened.
+    std::function<void(const std::string& file, std::function<void(bool)> done)> open;
+    std::function<void()> newLevel;
+    // The open level's pending save, before its file is copied.
+    std::function<void(std::function<void(bool)> done)> flush;
+    // Names the open level (one step) and saves it.
+    std::function<void(const std::string& name)> renameOpen;
+    // Trashes the open level and starts a new one; says so itself.
+    std::function<void(std::function<void(bool)> done)> trashOpen;
+    std::function<void(const std::string& text, bool bad)> say;
+};
 
 class LevelsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit LevelsDialog(QWidget* parent = nullptr);
+    LevelsDialog(Host& host, LevelsActions actions, QWidget* parent = nullptr);
 
-    // Shows the list (newest first); `current` is the open level's file.
-    void setLevels(const std::vector<LevelEntry>& levels, const std::optional<std::string>& current);
-    void setFailure(const QString& message);
-    // The file chosen to open, when the dialog was accepted with one.
-    std::optional<std::string> chosen() const { return chosen_; }
-    bool newLevelAsked() const { return newLevel_; }
-    QListWidget* list() const { return list_; }
+    // Lists the levels again; the search stays.
+    void reload();
+
+    // The entry actions, as the cards' menus run them.
+    void openLevel(const std::string& file);
+    void renameLevel(const std::string& file, const QString& typed);
+    void duplicateLevel(const std::string& file);
+    void showLevel(const std::string& file);
+    void trashLevel(const std::string& file);
+    // Asks for a new name and renames.
+    void askRename(const std::string& file);
+
+    // For tests and screenshots.
     QLineEdit* search() const { return search_; }
-    void setClock(std::function<qint64()> now) { now_ = std::move(now); }
+    const std::vector<LevelEntry>& levels() const { return levels_; }
+    // The files of the cards shown, in order.
+    std::vector<std::string> shownFiles() const;
+    QString emptyText() const;
+    QWidget* cardOf(const std::string& file) const;
+    bool listed() const { return listed_; }
+    void setClock(std::function<std::int64_t()> nowSeconds) { now_ = std::move(nowSeconds); }
+
+signals:
+    void listedAgain();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void filter();
-    void openSelected();
+    void showList();
+    void layOutCards();
+    QWidget* makeCard(const LevelEntry& e);
+    void decodePictures();
+    void afterAction(const std::optional<std::string>& failedWords, const Status& result);
+    const LevelEntry* entry(const std::string& file) const;
 
-    QLineEdit* search_;
-    QListWidget* list_;
-    QLabel* empty_;
-    QPushButton* open_;
+    Host& host_;
+    LevelsActions actions_;
+    QPushButton* folderButton_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QStackedWidget* body_ = nullptr;
+    QWidget* nothing_ = nullptr;
+    QWidget* noLevels_ = nullptr;
+    QLabel* notFound_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* grid_ = nullptr;
+    QGridLayout* gridLayout_ = nullptr;
     std::vector<LevelEntry> levels_;
-    std::optional<std::string> chosen_;
-    bool newLevel_ = false;
-    std::function<qint64()> now_;
+    std::vector<std::pair<std::string, QWidget*>> cards_;
+    std::map<std::string, QLabel*> pictures_;
+    std::function<std::int64_t()> now_;
+    std::int64_t listedAt_ = 0;
+    bool listed_ = false;
+    int columns_ = 0;
+    int generation_ = 0;
 };
 
 }  // namespace cubrik
