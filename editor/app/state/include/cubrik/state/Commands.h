@@ -13,7 +13,7 @@ enum class Command {
     Undo, Redo, Copy, Cut, Paste, Duplicate, Delete, Insert, NextFace, PreviousFace,
     SelectTool, BoxTool, MoveHandles, TurnHandles, ResizeHandles, NextLines, NextLook, Frame,
     TopView, FrontView, RightView, Perspective, Orthographic, FloorGrid, Snap, FinerGrid,
-    CoarserGrid, StepBack, Save, SaveAs, Open, NewLevel,
+    CoarserGrid, StepBack, Save, SaveAs, Open, NewLevel, Play, PlayFromHere,
 };
 
 // The key a menu shows for the command ("Ctrl Z", "Delete"...), empty when it has none.
@@ -29,5 +29,8 @@ bool runCommand(Editor& editor, Command c);
 
 // True for the commands runCommand carries out.
 bool runsInState(Command c);
+
+// True for Play and Play from here, which run in Fly mode too.
+bool playsLevel(Command c);
 
 }  // namespace cubrik
