@@ -1,5 +1,4 @@
-// Running the port, with a fake port (a small script) that records its arguments, its home and
-// working folder and what it found there, then quits at once or runs until told to stop.
+// Running the port, with a fake port, and the Game dialog.
 #include "cubrik/play/PortRunner.h"
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 #include <functional>
 #include <map>
 
+#include "FakePort.h"
 #include "PortOptions.h"
 #include "TempFolder.h"
 #include "cubrik/game/Mission.h"
@@ -24,25 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* FAKE_PORT = R"(#!/bin/sh
-rec="$FAKE_PORT_RECORD"
-mkdir -p "$rec"
-: > "$rec/args"
-for a in "$@"; do printf '%s\n' "$a" >> "$rec/args"; done
-printf '%s' "$D1X_REBIRTH_HOME" > "$rec/home"
-pwd > "$rec/pwd"
-cp -R "$D1X_REBIRTH_HOME" "$rec/seen.part" && mv "$rec/seen.part" "$rec/seen"
-# What a port does with its home: it rewrites its configuration and keeps a log.
-echo "LastMission=changed" > "$D1X_REBIRTH_HOME/descent.cfg"
-echo "log" > "$D1X_REBIRTH_HOME/gamelog.txt"
-if [ "$FAKE_PORT_MODE" = quit ]; then
-  echo "Unhandled argument \"-bogus\" while processing <command line>"
-  echo "second line" >&2
-  exit 1
-fi
-while [ ! -e "$rec/stop" ]; do sleep 0.05; done
-touch "$rec/stopped"
-)";
 
 bool waitFor(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer t;
@@ -88,7 +69,7 @@ protected:
         qputenv("HOME", QByteArray::fromStdString((t / "realhome").string()));
         qputenv("FAKE_PORT_RECORD", QByteArray::fromStdString(record.string()));
         qputenv("FAKE_PORT_MODE", "run");
-        settings.program = t.write("bin/port", FAKE_PORT, true).string();
+        settings.program = t.write("bin/port", test::FAKE_PORT, true).string();
         settings.data = (t.write("data/DESCENT.HOG", "h"), t.write("data/descent.pig", "p"), t / "data").string();
         settings.pilot = t.write("realhome/.d1x-rebirth/ace.plr", "pilot bytes").string();
         realHomeBefore = filesUnder(t / "realhome");
