@@ -230,7 +230,7 @@ void EditorShell::addPlayItems(QMenu* menu) {
         connect(a, &QAction::triggered, this, [this, c] { run(c); });
     };
     add("Play\nin your Descent source port", Command::Play);
-    add("Play from here\nstarting where the camera is", Command::PlayFromHere);
+    add("Play from here\nat the camera", Command::PlayFromHere);
 }
 
 void EditorShell::buildViewArea(QWidget* area) {
