@@ -115,7 +115,8 @@ TEST_F(Port, ThePortPlaysOurMissionInAPrivateHomeThatGoesWhenItEnds) {
     EXPECT_EQ(fs::file_size(record / "seen" / "missions" / "castlero.hog"), 1025u);
     EXPECT_EQ(test::readFile(record / "seen" / "descent.cfg"), "LastPlayer=ace\nLastMission=Castle Rock Caverns\n");
     EXPECT_EQ(test::readFile(record / "seen" / "ace.plr"), "pilot bytes");
-    EXPECT_TRUE(fs::exists(root / "home" / "gamelog.txt"));
+    // The port writes in its private home.
+    EXPECT_TRUE(waitFor([&] { return fs::exists(root / "home" / "gamelog.txt"); }));
 
     std::ofstream(record / "stop");
     ASSERT_TRUE(waitFor([&] { return ended.count() == 1; }));

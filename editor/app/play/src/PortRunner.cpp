@@ -63,6 +63,11 @@ PortRunner::~PortRunner() { letGo(); }
 
 Status PortRunner::play(const GameSettings& settings, std::string_view levelName,
                         std::span<const std::uint8_t> level) {
+#ifdef _WIN32
+    // There the port takes no home from its environment and writes beside its program, over the
+    // player's own configuration.
+    return Error{"Play needs a Linux build of Cubrik for now: on Windows the game would use your own settings."};
+#endif
     if (auto missing = missingForPlay(settings)) return Error{*missing};
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/cubrik-play-XXXXXX"));
     if (!dir.isValid()) return Error{"Couldn't make a folder for the game: " + dir.errorString().toStdString() + "."};
