@@ -34,6 +34,10 @@ void putPosition(Bytes& b, std::size_t at, V3 p) {
 }  // namespace
 
 Bytes playerStart(int player, int segment, V3 place) {
+    return playerStart(player, segment, place, FACING_Z);
+}
+
+Bytes playerStart(int player, int segment, V3 place, const std::array<std::int32_t, 9>& orient) {
     Bytes b(PLAYER_START_BYTES, 0);
     b[0] = OBJ_PLAYER;
     b[1] = static_cast<std::uint8_t>(player);
@@ -42,7 +46,7 @@ Bytes playerStart(int player, int segment, V3 place) {
     b[4] = RENDER_POLYOBJ;
     put(b, AT_SEGMENT, segment, 2);
     putPosition(b, AT_POSITION, place);
-    for (std::size_t i = 0; i < FACING_Z.size(); ++i) put(b, AT_ORIENT + 4 * i, FACING_Z[i], 4);
+    for (std::size_t i = 0; i < orient.size(); ++i) put(b, AT_ORIENT + 4 * i, orient[i], 4);
     put(b, AT_SIZE, PLAYER_SIZE, 4);
     put(b, AT_SHIELDS, SHIELDS, 4);
     putPosition(b, AT_LAST_POSITION, place);

@@ -124,7 +124,7 @@ TEST(Commands, OthersAreLeftToTheirOwners) {
     Editor e(test::level(1));
     for (Command c : {Command::Paste, Command::Duplicate, Command::Insert, Command::NextFace,
                       Command::Frame, Command::Save, Command::SaveAs, Command::Open,
-                      Command::NewLevel}) {
+                      Command::NewLevel, Command::Play, Command::PlayFromHere}) {
         EXPECT_FALSE(runsInState(c));
         EXPECT_FALSE(runCommand(e, c));
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Levels.h"
+
 namespace cubrik {
 namespace {
 
@@ -65,11 +67,31 @@ TEST(Keyboard, Rules) {
         {"Escape with the Add primitive tool", {"Escape"},
          ctx([](KeyContext& x) { x.tool = Tool::Box; }), run(Command::StepBack)},
         {"keys without a command", {"q"}, ctx(), none},
+        {"F9 plays", {"F9"}, ctx(), run(Command::Play)},
+        {"Shift F9 plays from here", {"F9", false, true}, ctx(), run(Command::PlayFromHere)},
+        {"F9 in Fly mode", {"F9"}, ctx([](KeyContext& x) { x.takesInput = false; }), run(Command::Play)},
+        {"F9 during a level switch", {"F9"},
+         ctx([](KeyContext& x) { x.takesInput = x.canPlay = false; }), none},
+        {"F9 in a text field", {"F9"}, ctx([](KeyContext& x) { x.focus = Focus::TextField; }), none},
+        {"Ctrl F9 is not F9", {"F9", true}, ctx(), none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(decideKey(c.key, c.context), c.expected);
     }
+}
+
+TEST(Keyboard, PlayingNeedsStartUpOverAndNoSwitchInEitherMode) {
+    Editor e(test::level(1));
+    EXPECT_FALSE(keyContext(e, Focus::Nothing, false).canPlay);
+    e.setReady();
+    EXPECT_TRUE(keyContext(e, Focus::Nothing, false).canPlay);
+    e.setMode(Mode::Fly);
+    const KeyContext flying = keyContext(e, Focus::Nothing, false);
+    EXPECT_TRUE(flying.canPlay);
+    EXPECT_FALSE(flying.takesInput);
+    e.beginSwitch();
+    EXPECT_FALSE(keyContext(e, Focus::Nothing, false).canPlay);
 }
 
 }  // namespace

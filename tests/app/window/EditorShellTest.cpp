@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -170,6 +171,24 @@ private slots:
         QTRY_VERIFY(!shell_->rail()->isVisible());
         QVERIFY(!shell_->inspector()->isVisible());
         shoot(*shell_, "shell-narrow");
+    }
+
+    void playKeysAndItemsReachTheCommandHookInEitherMode() {
+        std::vector<Command> ran;
+        shell_->hooks().command = [&ran](Command c) { ran.push_back(c); };
+        shell_->setFocus();
+        press(shell_.get(), Qt::Key_F9);
+        press(shell_.get(), Qt::Key_F9, Qt::ShiftModifier);
+        editor_->setMode(Mode::Fly);
+        press(shell_.get(), Qt::Key_F9);
+        editor_->setMode(Mode::Edit);
+        QCOMPARE(ran, (std::vector<Command>{Command::Play, Command::PlayFromHere, Command::Play}));
+        QStringList items;
+        for (QAction* a : shell_->exportButton()->menu()->actions())
+            if (!a->isSeparator()) items << a->text().section('\n', 0, 0) + " " + a->shortcut().toString();
+        QCOMPARE(items, (QStringList{"Mission to play ", "Level file ", "Play F9", "Play from here Shift+F9"}));
+        shell_->exportButton()->menu()->actions().last()->trigger();
+        QCOMPARE(ran.back(), Command::PlayFromHere);
     }
 
     void flyModeHidesTheEditingPanels() {

@@ -19,10 +19,17 @@
 #include "cubrik/build/QtBuildRunner.h"
 #include "cubrik/fly/LevelReader.h"
 #include "cubrik/fly/scene/FlyView.h"
+#include "cubrik/game/BuildLevel.h"
+#include "cubrik/game/LevelFile.h"
 #include "cubrik/game/Mission.h"
+#include "cubrik/play/GameDialog.h"
+#include "cubrik/play/PortRunner.h"
+#include "cubrik/play/StartHere.h"
 #include "cubrik/state/Editor.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTimer>
 
 namespace cubrik {
@@ -53,6 +60,7 @@ struct EditorRoot::Parts {
     std::unique_ptr<LevelSession> session;
     SnapshotsRef shownSnapshots;            // the list the rail shows
     std::optional<std::string> shownCurrent;
+    PortRunner* play = nullptr;
 };
 
 namespace {
@@ -99,6 +107,7 @@ EditorRoot::EditorRoot(Host& host, QObject* parent)
     wireCommands();
     wireSaving();
     wireUpdates();
+    wirePlay();
     editor_->listen([this](std::uint32_t changed) {
         if (changed & CHANGED_STATE) parts_->builds->runner().setState(editor_->present());
         showInView(changed);
@@ -215,7 +224,7 @@ void EditorRoot::wireCommands() {
 }
 
 void EditorRoot::runCommand(Command c) {
-    if (!editor_->takesInput() && c != Command::Save) return;
+    if (!editor_->takesInput() && c != Command::Save && !playsLevel(c)) return;
     auto apply = [this](Result<tools::ToolEdit> edit) {
         if (!edit) {
             editor_->say(edit.message(), true);
@@ -244,6 +253,10 @@ void EditorRoot::runCommand(Command c) {
         break;
     case Command::Frame:
         if (parts_->view) parts_->view->frame();
+        break;
+    case Command::Play:
+    case Command::PlayFromHere:
+        play(c == Command::PlayFromHere);
         break;
     default:
         if (fileCommand) fileCommand(c);
@@ -462,6 +475,61 @@ void EditorRoot::wireSaving() {
         });
     });
     (void)session;
+}
+
+void EditorRoot::wirePlay() {
+    parts_->play = new PortRunner(this);
+    connect(parts_->play, &PortRunner::quitAtOnce, this,
+            [this](const QString& message) { editor_->say(message.toStdString(), true); });
+    if (QMenu* menu = shell_->productMenu())
+        connect(menu->addAction("Game…"), &QAction::triggered, this, [this] { showGameDialog({}); });
+}
+
+void EditorRoot::showGameDialog(const std::string& note) {
+    auto* dialog = new GameDialog(storedGameSettings(parts_->settings), QString::fromStdString(note), shell_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this,
+            [this, dialog] { storeGameSettings(parts_->settings, dialog->settings()); });
+    dialog->open();
+}
+
+void EditorRoot::play(bool fromHere) {
+    if (!editor_->ready() || editor_->switching()) return;
+    const BuildResultRef& built = parts_->builds->runner().built();
+    const bool ofPresent = built && built->b == editor_->present();
+    if (!ofPresent || !built->bytes) {
+        if (ofPresent && built->error) editor_->say(*built->error, true);
+        else editor_->say("The level is still being built: play it in a moment.");
+        return;
+    }
+    const GameSettings settings = storedGameSettings(parts_->settings);
+    if (auto missing = missingForPlay(settings)) {
+        editor_->say(*missing, true);
+        showGameDialog(*missing);
+        return;
+    }
+    Bytes bytes = *built->bytes;
+    if (fromHere) {
+        // The fly-through's camera while flying, else the edit view's.
+        ViewCamera camera;
+        if (editor_->mode() == Mode::Fly && parts_->flyPose) {
+            camera = {parts_->flyPose->pos, parts_->flyPose->quat};
+        } else if (parts_->view) {
+            const view::Camera& c = parts_->view->camera();
+            camera = {{c.pos.x, c.pos.y, c.pos.z}, {c.quat.x, c.quat.y, c.quat.z, c.quat.w}};
+        }
+        Result<Level> level = buildLevel(built->b, *built->segs);
+        if (level) level = startFromHere(std::move(*level), levelPose(camera));
+        Result<Bytes> moved = level ? writeLevelFile(*level) : Result<Bytes>(level.error());
+        if (!moved) {
+            editor_->say(moved.message(), true);
+            return;
+        }
+        bytes = std::move(*moved);
+    }
+    Status started = parts_->play->play(settings, built->b->name, bytes);
+    if (!started) editor_->say(started.message(), true);
+    else editor_->say("Starting the game: choose New game, then the mission " + missionTitle(built->b->name) + ".");
 }
 
 void EditorRoot::openLevels() {

@@ -36,6 +36,8 @@ std::string_view shortcutText(Command c) {
     case Command::SaveAs: return "Ctrl Shift S";
     case Command::Open: return "Ctrl O";
     case Command::NewLevel: return "Ctrl N";
+    case Command::Play: return "F9";
+    case Command::PlayFromHere: return "Shift F9";
     }
     return {};
 }
@@ -54,7 +56,7 @@ bool runsInState(Command c) {
     switch (c) {
     case Command::Paste: case Command::Duplicate: case Command::Insert: case Command::NextFace:
     case Command::PreviousFace: case Command::Frame: case Command::Save: case Command::SaveAs:
-    case Command::Open: case Command::NewLevel:
+    case Command::Open: case Command::NewLevel: case Command::Play: case Command::PlayFromHere:
         return false;
     default:
         return true;
@@ -64,6 +66,7 @@ bool runsInState(Command c) {
 bool canExport(const BlockoutRef& present, const BlockoutRef& builtState, bool hasBytes) {
     return present && builtState == present && hasBytes;
 }
+bool playsLevel(Command c) { return c == Command::Play || c == Command::PlayFromHere; }
 
 bool runCommand(Editor& e, Command c) {
     if (auto view = viewOf(c)) {

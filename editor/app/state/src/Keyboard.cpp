@@ -68,8 +68,14 @@ bool possible(Command c, const KeyContext& x) {
 }  // namespace
 
 KeyDecision decideKey(const KeyPress& press, const KeyContext& x) {
-    if (!x.takesInput || typingFocus(x.focus)) return {};
+    if (typingFocus(x.focus)) return {};
     const std::string k = lower(press.key);
+    // Playing the level works from the fly-through too.
+    if (press.key == "F9" && !press.ctrl) {
+        if (!x.canPlay) return {};
+        return {press.shift ? Command::PlayFromHere : Command::Play, true};
+    }
+    if (!x.takesInput) return {};
     const auto command = press.ctrl ? ctrlCommand(k, press.shift) : plainCommand(k);
     if (!command) return {};
     if (!possible(*command, x)) return {};
@@ -83,6 +89,7 @@ KeyContext keyContext(const Editor& e, Focus focus, bool canStepFace) {
     KeyContext x;
     x.focus = focus;
     x.takesInput = e.takesInput();
+    x.canPlay = e.ready() && !e.switching();
     x.hasSelection = bool(e.selectedRoom());
     x.hasFace = e.face().has_value();
     x.hasClipboard = bool(e.clipboard());

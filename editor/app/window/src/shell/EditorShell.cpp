@@ -56,6 +56,7 @@ std::optional<std::string> keyName(const QKeyEvent& e) {
     case Qt::Key_Escape: return "Escape";
     case Qt::Key_Left: return "ArrowLeft";
     case Qt::Key_Right: return "ArrowRight";
+    case Qt::Key_F9: return "F9";
     default: return std::nullopt;
     }
 }
@@ -213,9 +214,23 @@ void EditorShell::buildTitleBar() {
     connect(level, &QAction::triggered, this, [this] {
         if (hooks_.exportLevel) hooks_.exportLevel(false);
     });
+    addPlayItems(exportMenu);
     export_->setMenu(exportMenu);
     trailRow->addWidget(export_);
     titleBar_->setControls(lead, trail);
+}
+
+void EditorShell::addPlayItems(QMenu* menu) {
+    menu->addSeparator();
+    auto add = [this, menu](const QString& text, Command c) {
+        QAction* a = menu->addAction(text);
+        a->setShortcut(QKeySequence(qs(shortcutText(c)).replace(' ', '+')));
+        // Shown for the user; the window's one key handler takes the key itself.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        connect(a, &QAction::triggered, this, [this, c] { run(c); });
+    };
+    add("Play\nin your Descent source port", Command::Play);
+    add("Play from here\nat the camera", Command::PlayFromHere);
 }
 
 void EditorShell::buildViewArea(QWidget* area) {

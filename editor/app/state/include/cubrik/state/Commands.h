@@ -13,7 +13,7 @@ enum class Command {
     Undo, Redo, Copy, Cut, Paste, Duplicate, Delete, Insert, NextFace, PreviousFace,
     SelectTool, BoxTool, MoveHandles, TurnHandles, ResizeHandles, NextLines, NextLook, Frame,
     TopView, FrontView, RightView, Perspective, Orthographic, FloorGrid, Snap, FinerGrid,
-    CoarserGrid, StepBack, Save, SaveAs, Open, NewLevel,
+    CoarserGrid, StepBack, Save, SaveAs, Open, NewLevel, Play, PlayFromHere,
 };
 
 // The key a menu shows for the command ("Ctrl Z", "Delete"...), empty when it has none.
@@ -33,5 +33,7 @@ bool runsInState(Command c);
 // The Export button is enabled only when the last build result belongs to the present state and
 // holds the level file's bytes.
 bool canExport(const BlockoutRef& present, const BlockoutRef& builtState, bool hasBytes);
+// True for Play and Play from here, which run in Fly mode too.
+bool playsLevel(Command c);
 
 }  // namespace cubrik

@@ -19,7 +19,7 @@ enum class Focus {
 struct KeyPress {
     // One character for printable keys (letters in any case, the digits of the main row or the
     // number pad, "[", "]"), else a name: "Delete", "Backspace", "Insert", "Escape",
-    // "ArrowLeft", "ArrowRight".
+    // "ArrowLeft", "ArrowRight", "F9".
     std::string key;
     bool ctrl = false;  // Ctrl, or Command on macOS
     bool shift = false;
@@ -29,6 +29,7 @@ struct KeyPress {
 struct KeyContext {
     Focus focus = Focus::Nothing;
     bool takesInput = true;  // Edit mode, start-up finished, no level switch running
+    bool canPlay = true;     // start-up finished, no level switch running (either mode)
     bool hasSelection = false;
     bool hasFace = false;
     bool hasClipboard = false;

@@ -44,6 +44,9 @@ private:
     void wireCommands();
     void runCommand(Command c);
     void wireSaving();
+    void wirePlay();
+    void play(bool fromHere);
+    void showGameDialog(const std::string& note);
     void showSnapshots(bool always);
     void openLevels();
     void wireUpdates();

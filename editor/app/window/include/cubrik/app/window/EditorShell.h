@@ -119,6 +119,7 @@ protected:
 
 private:
     void buildTitleBar();
+    void addPlayItems(class QMenu* menu);
     void buildViewArea(QWidget* area);
     void connectPanels();
     void refresh(std::uint32_t changed);
