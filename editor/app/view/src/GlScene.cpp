@@ -128,6 +128,17 @@ out float vDist;
 void main() {
     vec4 a = uViewProj * vec4(aA, 1.0);
     vec4 b = uViewProj * vec4(aB, 1.0);
+    // A line that passes behind the camera is cut where it does, before the divide by w: an
+    // end behind the camera would otherwise be thrown through the vanishing point.
+    const float NEAR_W = 1e-3;
+    if (a.w < NEAR_W && b.w < NEAR_W) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // wholly behind: outside the view
+        vColour = vec4(0.0);
+        vDist = -1.0;
+        return;
+    }
+    if (a.w < NEAR_W) a = mix(a, b, (NEAR_W - a.w) / (b.w - a.w));
+    if (b.w < NEAR_W) b = mix(b, a, (NEAR_W - b.w) / (a.w - b.w));
     vec2 sa = a.xy / a.w * uViewport * 0.5;
     vec2 sb = b.xy / b.w * uViewport * 0.5;
     vec2 d = sb - sa;
@@ -206,13 +217,17 @@ struct BoxLook {
 }  // namespace
 
 void GlScene::Batch::upload(const std::vector<float>& data, int k) {
-    kind = k;
     if (!vao.isCreated()) {
         vao.create();
         vbo.create();
+    }
+    // The attribute layout follows the kind of vertices: a batch reused for another kind (the
+    // tool's triangles, then its lines) must not read the new vertices with the old layout.
+    if (layout != k) {
         vao.bind();
         vbo.bind();
         auto& f = gl();
+        for (int loc = 0; loc < 5; ++loc) f.glDisableVertexAttribArray(loc);
         int stride = FLOATS[k] * int(sizeof(float));
         auto attrib = [&](int loc, int size, int offset) {
             f.glEnableVertexAttribArray(loc);
@@ -223,7 +238,9 @@ void GlScene::Batch::upload(const std::vector<float>& data, int k) {
         if (k == LINES) attrib(0, 3, 0), attrib(1, 4, 3), attrib(2, 1, 7);
         if (k == WIDE) attrib(0, 3, 0), attrib(1, 3, 3), attrib(2, 2, 6), attrib(3, 4, 8), attrib(4, 1, 12);
         vao.release();
+        layout = k;
     }
+    kind = k;
     vbo.bind();
     vbo.allocate(data.data(), int(data.size() * sizeof(float)));
     count = int(data.size()) / FLOATS[k];

@@ -68,6 +68,7 @@ private:
         QOpenGLBuffer vbo{QOpenGLBuffer::VertexBuffer};
         int count = 0;
         int kind = 0;
+        int layout = -1;  // the kind the attributes are set for
         void upload(const std::vector<float>& data, int kind);
         void draw(unsigned mode);
     };

@@ -54,7 +54,7 @@ QButtonGroup* choiceGroup(const QStringList& names, QBoxLayout* into, QWidget* p
         b->setObjectName("choice");
         b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         group->addButton(b, i);
-        into->addWidget(b);
+        if (into) into->addWidget(b);
     }
     return group;
 }
@@ -82,7 +82,7 @@ NumberField::NumberField(const QString& accessibleName, FieldBounds bounds, QWid
     row->setSpacing(0);
     edit_->setAccessibleName(accessibleName);
     edit_->setObjectName("numberField");
-    edit_->setMinimumWidth(40);
+    edit_->setMinimumWidth(28);
     row->addWidget(edit_, 1);
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);
@@ -161,10 +161,15 @@ void Inspector::build() {
     kind_ = choiceGroup({"Space", "Solid"}, line, kindRow);
     column->addWidget(kindRow);
 
+    // Two rows of two, so that the four names fit the panel's width.
     QWidget* shapeRow = titledRow("Shape", body, &line);
     QStringList shapeNames;
     for (const ShapeRow& s : SHAPES) shapeNames << qs(s.name);
-    shape_ = choiceGroup(shapeNames, line, shapeRow);
+    auto* shapeGrid = new QGridLayout;
+    shapeGrid->setSpacing(4);
+    line->addLayout(shapeGrid, 1);
+    shape_ = choiceGroup(shapeNames, nullptr, shapeRow);
+    for (int i = 0; i < shapeNames.size(); ++i) shapeGrid->addWidget(shape_->button(i), i / 2, i % 2);
     column->addWidget(shapeRow);
 
     sidesRow_ = titledRow("Sides", body, &line);
