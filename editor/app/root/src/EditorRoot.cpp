@@ -149,8 +149,14 @@ void EditorRoot::wireView() {
         if (r && face) parts_->view->highlight(std::pair(r->id, *face));
         else parts_->view->highlight(std::nullopt);
     };
+    loadViewPack();
+    showInView(~0u);
+    QTimer::singleShot(0, v, [v] { v->showView("persp"); });
+}
+
+void EditorRoot::loadViewPack() {
     // The textured look takes its pictures from the game's pack; without one it draws flat.
-    loadPack("d1", [view = QPointer<view::EditView>(v)](Result<SharedPack> pack) {
+    loadPack("d1", [view = QPointer<view::EditView>(parts_->view)](Result<SharedPack> pack) {
         if (!view || !pack) return;
         auto pictures = std::make_shared<view::TexturePictures>();
         pictures->textures = (*pack)->textures;
@@ -158,8 +164,6 @@ void EditorRoot::wireView() {
         pictures->lut = (*pack)->lut;
         view->setPack(std::move(pictures));
     });
-    showInView(~0u);
-    QTimer::singleShot(0, v, [v] { v->showView("persp"); });
 }
 
 void EditorRoot::showInView(std::uint32_t changed) {
@@ -488,8 +492,16 @@ void EditorRoot::wirePlay() {
 void EditorRoot::showGameDialog(const std::string& note) {
     auto* dialog = new GameDialog(storedGameSettings(parts_->settings), QString::fromStdString(note), shell_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this,
-            [this, dialog] { storeGameSettings(parts_->settings, dialog->settings()); });
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        GameSettings chosen = dialog->settings();
+        storeGameSettings(parts_->settings, chosen);
+        // The same copy of the game gives the textures; views that drew without them ask again.
+        if (!chosen.data.empty()) {
+            host_.setGameFolder(chosen.data);
+            loadViewPack();
+            if (parts_->fly) parts_->fly->loadPackD1();
+        }
+    });
     dialog->open();
 }
 

@@ -33,7 +33,7 @@ public:
     // The player's game folder, from which the first game's textures are made when the texture
     // server can't give them (UTF-8; empty: none). Kept across runs by the desktop service.
     bool hasGameFolder() const { return textures_ && textures_->hasGameFolder(); }
-    void setGameFolder(const std::string& folder) {
+    void setGameFolder(const std::string& folder) override {
         if (textures_) textures_->setGameFolder(folder);
     }
     void setUpdates(std::shared_ptr<UpdatesService> updates);

@@ -121,6 +121,9 @@ public:
         (void)base, (void)ext, (void)bytes;
         return Error{"There's no downloads folder here."};
     }
+    // The folder holding the player's own copy of the game, which texture packs are made from
+    // when no texture server has them; a host without texture packs ignores it.
+    virtual void setGameFolder(const std::string& folder) { (void)folder; }
     // A texture pack's raw bytes, from the cache or the texture server.
     virtual void texturePack(int version, const std::string& name, QObject* context,
                              Answer<std::vector<std::uint8_t>> answer) = 0;

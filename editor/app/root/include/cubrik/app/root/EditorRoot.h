@@ -39,6 +39,7 @@ private:
     void enterFly();
     void leaveFly();
     void wireView();
+    void loadViewPack();
     void showInView(std::uint32_t changed);
     void sendBlockout();
     void wireCommands();
