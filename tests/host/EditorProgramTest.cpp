@@ -1,7 +1,7 @@
 // The whole desktop program in one process, as main() puts it together, on a private home:
 // start-up, an edit and its undo, export, Fly mode and back, and closing with the level saved.
-#include "cubrik/app/root/EditorRoot.h"
-#include "cubrik/build/BuildWorker.h"
+#include "ProgramHarness.h"
+
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/app/window/Panels.h"
 #include "cubrik/host/Config.h"
@@ -20,32 +20,9 @@
 
 using namespace cubrik;
 
-namespace {
-
-QString documents() { return QDir::home().filePath("Documents/Cubrik"); }
-
-void shoot(QWidget& w, const QString& name) {
-    QString dir = qEnvironmentVariable("CUBRIK_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
-}
-
-struct Program {
-    MainWindow window{appConfig().window};
-    DesktopHost host{window, appConfig()};
-    EditorShell* shell = nullptr;
-
-    Program() {
-        host.setLevels(std::make_shared<host::levels::DesktopLevels>());
-        window.setContent(createEditor(host));
-        shell = qobject_cast<EditorShell*>(window.content());
-        host.setUp(SHOW_FALLBACK_MS);
-    }
-    Editor& editor() { return shell->editor(); }
-};
-
-}  // namespace
+using test::documents;
+using test::Program;
+using test::shoot;
 
 class EditorProgramTest : public QObject {
     Q_OBJECT
@@ -107,8 +84,6 @@ private slots:
         QVERIFY(p.editor().commit(next).ok());
         p.window.close();
         QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
-        QFile saved(documents() + "/hall.cubrik");
-        QVERIFY(!saved.exists() || true);
         bool found = false;
         for (const QString& f : QDir(documents()).entryList({"*.cubrik"})) {
             QFile file(documents() + "/" + f);
@@ -130,23 +105,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The editor starts this program again as its build worker, as the desktop program does.
-    if (argc == 2 && std::string_view(argv[1]) == BUILD_WORKER_FLAG) {
-        prepareWorkerProcess();
-        return runBuildWorker(0, 1);
-    }
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Cubrik");
-    QApplication::setOrganizationName("Cubrik");
-    EditorProgramTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return test::programTestMain<EditorProgramTest>(argc, argv); }
 
 #include "EditorProgramTest.moc"

@@ -1,6 +1,7 @@
 // Play in the whole desktop program, on a private home, with a fake port: the Game dialog offered
 // while the settings are missing, F9 starting the port on the level's mission, and Shift F9 moving
 // the player start to the edit view's camera, or refusing a camera outside the level.
+#include "ProgramHarness.h"
 #include "cubrik/app/root/EditorRoot.h"
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/build/BuildWorker.h"
@@ -40,28 +41,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString documents() { return QDir::home().filePath("Documents/Cubrik"); }
+using test::documents;
+using test::shoot;
 
-void shoot(QWidget& w, const QString& name) {
-    QString dir = qEnvironmentVariable("CUBRIK_SHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w.grab().save(dir + "/" + name + ".png");
-}
-
-struct Program {
-    MainWindow window{appConfig().window};
-    DesktopHost host{window, appConfig()};
-    EditorShell* shell = nullptr;
-
-    Program() {
-        host.setLevels(std::make_shared<host::levels::DesktopLevels>());
-        window.setContent(createEditor(host));
-        shell = qobject_cast<EditorShell*>(window.content());
-        host.setUp(SHOW_FALLBACK_MS);
-    }
-    Editor& editor() { return shell->editor(); }
-    std::string message() { return editor().message() ? editor().message()->text : std::string(); }
+// The program with the game's runner at hand.
+struct Program : test::Program {
     PortRunner* runner() { return shell->findChild<PortRunner*>(); }
 };
 
@@ -171,23 +155,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // The editor starts this program again as its build worker, as the desktop program does.
-    if (argc == 2 && std::string_view(argv[1]) == BUILD_WORKER_FLAG) {
-        prepareWorkerProcess();
-        return runBuildWorker(0, 1);
-    }
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Cubrik");
-    QApplication::setOrganizationName("Cubrik");
-    PlayProgramTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return test::programTestMain<PlayProgramTest>(argc, argv); }
 
 #include "PlayProgramTest.moc"
