@@ -191,6 +191,19 @@ private slots:
         QCOMPARE(ran.back(), Command::PlayFromHere);
     }
 
+    void followsTheSystemsDarkPalette() {
+        QPalette light = QApplication::palette();
+        QPalette dark = light;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x24));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        QApplication::setPalette(dark);
+        QTRY_VERIFY(shell_->styleSheet().contains("#061015"));
+        editor_->select(std::string("r3"));
+        shoot(*shell_, "shell-dark");
+        QApplication::setPalette(light);
+        QTRY_VERIFY(!shell_->styleSheet().contains("#061015"));
+    }
+
     void flyModeHidesTheEditingPanels() {
         editor_->setMode(Mode::Fly);
         QVERIFY(!shell_->toolsPanel()->isVisible());

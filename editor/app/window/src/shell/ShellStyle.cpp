@@ -76,6 +76,12 @@ QMenu { background: %3; color: %5; border: 1px solid %4; }
 QMenu::item:selected { background: %7; }
 QFrame#separator { color: %4; }
 QToolTip { background: %3; color: %5; border: 1px solid %4; }
+QToolButton::menu-button { border: none; width: 12px; background: transparent; }
+QToolButton::menu-arrow { width: 8px; }
+QScrollBar:vertical { background: transparent; width: 8px; margin: 0; }
+QScrollBar::handle:vertical { background: %4; border-radius: 4px; min-height: 24px; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )";
     return css.arg(s.ground, s.panel, s.raised, s.line, s.text, s.muted, s.hover, s.accent,
                    s.accentText);
