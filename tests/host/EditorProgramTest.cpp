@@ -9,6 +9,8 @@
 #include "cubrik/host/MainWindow.h"
 #include "cubrik/host/levels/DesktopLevels.h"
 #include "cubrik/state/Editor.h"
+#include "cubrik/tools/Gizmo.h"
+#include "cubrik/view/EditView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +93,83 @@ private slots:
             if (file.readAll().contains("Hall of echoes")) found = true;
         }
         QVERIFY(found);
+    }
+
+    // The handles in the real view: a drag along the move handle's x arrow, its undo, a drag
+    // released where it began, a click that moves less than 4 px, and Ctrl+wheel.
+    void handlesInTheView() {
+        for (const QString& f : QDir(documents()).entryList({"*.cubrik"})) QFile::remove(documents() + "/" + f);
+        QVERIFY(QFile::copy(QString(CUBRIK_EXAMPLES) + "/hall.cubrik", documents() + "/hall.cubrik"));
+        QSettings().setValue("cubrik-last-file", "hall.cubrik");
+        Program p;
+        QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
+        auto* v = qobject_cast<view::EditView*>(p.shell->view());
+        QVERIFY(v);
+        p.editor().select(std::string("pillar"));
+        // The pillar stands at x 30: on the 10-unit grid, so that a drag back to where it began
+        // puts it where it was.
+        ViewSettings grid = p.editor().view();
+        grid.grid = 10;
+        p.editor().setView(grid);
+        p.editor().goToView("front");
+        QTest::qWait(200);
+        auto pillar = [&p] {
+            for (const RoomRef& r : p.editor().present()->rooms)
+                if (r->id == "pillar") return *r;
+            return Room{};
+        };
+        const Room start = pillar();
+        // Where a level point shows in the view (the view's z is the level's, negated).
+        auto at = [v](double x, double y, double z) {
+            auto pr = view::project(v->camera(), v->viewSize(), V3{x, y, -z});
+            return QPoint(int(std::lround(pr->x)), int(std::lround(pr->y)));
+        };
+        const double mx = start.x + start.w / 2.0, my = start.y + start.h / 2.0, mz = start.z + start.d / 2.0;
+        const QPoint grip = at(mx + 0.7 * tools::GIZMO_SIZE, my, mz);
+        const std::size_t steps = p.editor().history().pastSize();
+
+        // Ten grid steps along x, then one undo brings the box back.
+        QTest::mouseMove(v, grip);
+        QTest::mousePress(v, Qt::LeftButton, {}, grip);
+        for (int i = 1; i <= 10; ++i) QTest::mouseMove(v, at(mx + 0.7 * tools::GIZMO_SIZE + 20 * i, my, mz));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, at(mx + 0.7 * tools::GIZMO_SIZE + 200, my, mz));
+        QCOMPARE(pillar().x, start.x + 200);
+        QCOMPARE(p.editor().history().pastSize(), steps + 1);
+        p.shell->setFocus();
+        QTest::keyClick(p.shell, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(pillar().x, start.x);
+
+        // A drag released where it began adds no step.
+        const std::size_t before = p.editor().history().pastSize();
+        QTest::mouseMove(v, grip);
+        QTest::mousePress(v, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(v, at(mx + 0.7 * tools::GIZMO_SIZE + 40, my, mz));
+        QTest::mouseMove(v, grip);
+        QTest::mouseRelease(v, Qt::LeftButton, {}, grip);
+        QCOMPARE(p.editor().history().pastSize(), before);
+        QCOMPARE(pillar().x, start.x);
+
+        // A click that moves less than 4 px on another box selects it without moving anything.
+        p.editor().select(std::nullopt);
+        const QPoint hall = at(10, 2, 10);
+        QTest::mousePress(v, Qt::LeftButton, {}, hall);
+        QTest::mouseMove(v, hall + QPoint(2, 1));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, hall + QPoint(2, 1));
+        QVERIFY(p.editor().selection().has_value());
+        QCOMPARE(p.editor().history().pastSize(), before);
+
+        // Ctrl and a wheel notch over the move handle's centre grow the box as one step.
+        p.editor().select(std::string("pillar"));
+        QTest::qWait(50);
+        const QPoint centre = at(mx, my, mz);
+        QTest::mouseMove(v, centre);
+        QWheelEvent notch(centre, v->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(v, &notch);
+        QVERIFY(pillar().w > start.w);
+        QTRY_COMPARE_WITH_TIMEOUT(p.editor().history().pastSize(), before + 1, 2000);
+        p.window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
     }
 
     void startsANewLevelWithoutLevels() {

@@ -79,6 +79,20 @@ TEST(Editor, LiveChangesStayWithinBounds) {
     EXPECT_EQ(roomAt(e, 0).w, 1);
 }
 
+TEST(Editor, ADragBackToWhereItBeganIsNoStep) {
+    Editor e = readyEditor(level(2));
+    const BlockoutRef base = e.present();
+    Room r = roomAt(e, 0);
+    const Room start = r;
+    r.x += 40;
+    ASSERT_TRUE(e.change(r, false));
+    ASSERT_TRUE(e.change(start, false));
+    EXPECT_EQ(e.present(), base);
+    e.endLive();
+    EXPECT_EQ(e.history().pastSize(), 0u);
+    EXPECT_EQ(e.present(), base);
+}
+
 TEST(Editor, RefusesTheTwoThousandFirstBoxAndSaysSo) {
     Editor e = readyEditor(level(2000));
     auto before = e.present();

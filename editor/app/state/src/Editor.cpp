@@ -49,12 +49,27 @@ Status Editor::commit(BlockoutRef next, std::optional<std::string> selection) {
     return done;
 }
 
+namespace {
+
+// The same level field for field, rooms compared by value where they aren't shared.
+bool sameLevel(const Blockout& a, const Blockout& b) {
+    if (a.id != b.id || a.name != b.name || a.light != b.light || a.maxSegment != b.maxSegment ||
+        a.rooms.size() != b.rooms.size())
+        return false;
+    for (std::size_t i = 0; i < a.rooms.size(); ++i)
+        if (a.rooms[i] != b.rooms[i] && *a.rooms[i] != *b.rooms[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 Status Editor::updateLive(const std::string& room, BlockoutRef next) {
     if (live_ && room != liveRoom_) endLive();
     auto in = checked(next, present().get());
     if (!in) return in.error();
     liveRoom_ = room;
-    live_ = std::move(*in);
+    // A drag back to where it began shows the base itself, so that it ends as no step.
+    live_ = sameLevel(**in, *history_.present()) ? history_.present() : std::move(*in);
     notify(CHANGED_STATE);
     return success();
 }
