@@ -32,7 +32,7 @@ inline TexturedLevel corridors(int rows, int length, int textures) {
 }
 
 inline test::PackImage benchPack(int textures, int sprites) {
-    test::PackSpec s;
+    test::PackPlan s;
     s.textures = textures;
     s.sprites = sprites;
     // Noise over a texture's own 48 colours: about as hard to compress as the games' pictures.

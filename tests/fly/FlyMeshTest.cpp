@@ -13,7 +13,7 @@ using namespace test;
 
 Pack pack(int textures, int sprites, std::vector<std::pair<std::uint8_t, std::uint8_t>> sizes = {},
           std::vector<std::pair<std::int16_t, std::int16_t>> slide = {}) {
-    PackSpec s;
+    PackPlan s;
     s.textures = textures;
     s.sprites = sprites;
     s.spriteSize = std::move(sizes);
@@ -93,7 +93,7 @@ TEST(FlyMesh, WhichSidesAreDrawnAndWithWhat) {
 }
 
 TEST(FlyMesh, SidesThatDrawEveryPointComeFirst) {
-    PackSpec s;
+    PackPlan s;
     s.textures = 4;
     // Texture 2 has a see-through texel, texture 3 a hole.
     s.pixel = [](int e, int x, int y) -> std::uint8_t {

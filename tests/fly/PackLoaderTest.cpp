@@ -34,7 +34,7 @@ struct Answers {
 };
 
 PackBytes smallPack() {
-    PackSpec s;
+    PackPlan s;
     s.textures = 2;
     return makeTestPack(s);
 }

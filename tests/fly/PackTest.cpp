@@ -21,7 +21,7 @@ std::string failure(const PackImage& bytes) {
 }
 
 TEST(Pack, ReadsTheRecord) {
-    PackSpec s;
+    PackPlan s;
     s.textures = 2;
     s.sprites = 1;
     s.game = 2;
@@ -54,7 +54,7 @@ TEST(Pack, ReadsTheRecord) {
 }
 
 TEST(Pack, PicturesStartAtTheNextMultipleOfFourFromThePacksStart) {
-    PackSpec s;
+    PackPlan s;
     s.textures = 1;
     EXPECT_EQ(packSize(1, 0), 8988u + 4096u);
     PackImage b = makeTestPack(s);
@@ -64,7 +64,7 @@ TEST(Pack, PicturesStartAtTheNextMultipleOfFourFromThePacksStart) {
 }
 
 TEST(Pack, GzipAndPlainGiveTheSameRecord) {
-    PackSpec s;
+    PackPlan s;
     s.textures = 5;
     s.sprites = 2;
     s.pixel = [](int e, int x, int y) { return static_cast<std::uint8_t>(e + x * y); };
@@ -81,7 +81,7 @@ TEST(Pack, GzipAndPlainGiveTheSameRecord) {
 }
 
 TEST(Pack, SpriteSizesAreKeptInsideTheirCell) {
-    PackSpec s;
+    PackPlan s;
     s.textures = 1;
     s.sprites = 1;
     s.spriteSize = {{200, 65}};
@@ -94,15 +94,15 @@ PackImage cut(PackImage b, std::size_t size) {
 }
 
 TEST(Pack, BadInputGetsItsMessage) {
-    PackSpec one;
+    PackPlan one;
     one.textures = 3;
     one.sprites = 1;
     const PackImage good = makeTestPack(one);
-    PackSpec v2 = one;
+    PackPlan v2 = one;
     v2.version = 2;
-    PackSpec magic = one;
+    PackPlan magic = one;
     magic.magic = "DTEZ";
-    PackSpec many = one;
+    PackPlan many = one;
     many.textures = 2000;
     many.sprites = 49;
     many.pixel = [](int, int, int) { return 0; };

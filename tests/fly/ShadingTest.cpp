@@ -18,7 +18,7 @@ TEST(Shading, OverlayQuarterTurnsReadTheOverlayTurned) {
 }
 
 TEST(Shading, HolesSeeThroughAndLightRows) {
-    PackSpec s;
+    PackPlan s;
     s.textures = 3;
     // Texture 0 is index 9 with a see-through column 0; texture 1 an overlay: hole at column 1,
     // see-through at column 2, index 40 at column 10 of row 0, else see-through.
@@ -49,7 +49,7 @@ TEST(Shading, HolesSeeThroughAndLightRows) {
 }
 
 TEST(Shading, FullLightPicturesForViewsWithoutThePaletteShader) {
-    PackSpec s;
+    PackPlan s;
     s.textures = 2;
     s.sprites = 1;
     s.pixel = [](int e, int x, int y) -> std::uint8_t { return x == 3 && y == 2 ? 255 : std::uint8_t(e + 20); };

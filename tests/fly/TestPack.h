@@ -29,7 +29,8 @@ inline std::uint8_t testLight(int row, int index) {
 // The one palette index texture k is filled with by default.
 inline std::uint8_t textureIndex(int k) { return static_cast<std::uint8_t>(k % 250 + 1); }
 
-struct PackSpec {
+// What a test pack is made of: its header fields and the pixels of its pictures.
+struct PackPlan {
     int textures = 4;
     int sprites = 0;
     int game = 1;
@@ -42,7 +43,7 @@ struct PackSpec {
     std::vector<std::pair<std::string, std::uint8_t>> names;  // name, frame byte; default "tex{e}", 255
 };
 
-inline PackImage makeTestPack(const PackSpec& s) {
+inline PackImage makeTestPack(const PackPlan& s) {
     PackImage b;
     auto u8 = [&](int v) { b.push_back(static_cast<std::uint8_t>(v)); };
     auto u16 = [&](int v) { u8(v & 255); u8((v >> 8) & 255); };

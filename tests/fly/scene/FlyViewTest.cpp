@@ -51,7 +51,7 @@ class FlyViewTest : public QObject {
         return *view_;
     }
 
-    SharedPack pack(test::PackSpec spec) { return std::make_shared<const Pack>(*parsePack(test::makeTestPack(spec))); }
+    SharedPack pack(test::PackPlan plan) { return std::make_shared<const Pack>(*parsePack(test::makeTestPack(plan))); }
 
 private slots:
     void cleanup() { view_.reset(); }
@@ -76,14 +76,14 @@ private slots:
         QFETCH(int, baseIndex);
         QFETCH(int, overlayIndex);
         QFETCH(double, light);
-        test::PackSpec spec;
-        spec.textures = 3;
-        spec.pixel = [&](int e, int x, int y) -> std::uint8_t {
+        test::PackPlan plan;
+        plan.textures = 3;
+        plan.pixel = [&](int e, int x, int y) -> std::uint8_t {
             if (e == 1) return baseIndex ? std::uint8_t(baseIndex) : test::textureIndex(1);
             if (e == 2) return overlayIndex >= 0 ? std::uint8_t(overlayIndex) : std::uint8_t(10 + (x * 3 + y * 7) % 200);
             return test::textureIndex(e);
         };
-        const SharedPack p = pack(spec);
+        const SharedPack p = pack(plan);
         TexturedLevel l = test::corridor(1, float(light));
         l.overlay[2] = std::uint16_t(overlay);
         view().setPack(p);
@@ -101,12 +101,12 @@ private slots:
     }
 
     void spritesFaceTheCameraLitByTheirSegment() {
-        test::PackSpec spec;
-        spec.textures = 2;
-        spec.sprites = 1;
-        spec.spriteSize = {{32, 64}};
-        spec.pixel = [](int e, int x, int) -> std::uint8_t { return e == 2 ? (x < 32 ? 40 : 255) : test::textureIndex(e); };
-        const SharedPack p = pack(spec);
+        test::PackPlan plan;
+        plan.textures = 2;
+        plan.sprites = 1;
+        plan.spriteSize = {{32, 64}};
+        plan.pixel = [](int e, int x, int) -> std::uint8_t { return e == 2 ? (x < 32 ? 40 : 255) : test::textureIndex(e); };
+        const SharedPack p = pack(plan);
         TexturedLevel l = test::corridor(1, 0.5f);
         LevelObject o;
         o.type = OBJ_POWERUP;
@@ -149,9 +149,9 @@ private slots:
     }
 
     void slidingTexturesKeepDrawing() {
-        test::PackSpec spec;
-        spec.slide = {{0, 0}, {256, 0}};
-        view().setPack(pack(spec));
+        test::PackPlan plan;
+        plan.slide = {{0, 0}, {256, 0}};
+        view().setPack(pack(plan));
         view().showLevel(std::make_shared<const TexturedLevel>(test::corridor(1)), LOOK_RIGHT);
         QVERIFY(view().animating());
         const int before = view().framesDrawn();
@@ -237,10 +237,10 @@ private slots:
 
     void packTexturesRefuseMoreLayersThanTheRendererHolds() {
         view().makeCurrent();
-        test::PackSpec spec;
-        spec.textures = 6;
-        spec.sprites = 2;
-        const SharedPack p = pack(spec);
+        test::PackPlan plan;
+        plan.textures = 6;
+        plan.sprites = 2;
+        const SharedPack p = pack(plan);
         PackTextures textures;
         QVERIFY(textures.upload(*p).ok());
         QCOMPARE(textures.layers(), 8);

@@ -31,7 +31,7 @@ using Bytes = std::vector<std::uint8_t>;
 QByteArray qbytes(const Bytes& b) { return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size())); }
 
 Bytes testPack() {
-    test::PackSpec s;
+    test::PackPlan s;
     s.textures = 3;
     s.sprites = 1;
     return test::makeTestPack(s);
