@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchLevels.h"
 #include "cubrik/builder/Convexity.h"
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/Relax.h"
@@ -12,24 +13,8 @@
 namespace cubrik {
 namespace {
 
-// Cubes of one cell with every corner moved a little, some of them enough to fold a side.
-std::vector<std::array<V3, 8>> nudgedSegments(int n) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> nudge(-4, 4);
-    std::vector<std::array<V3, 8>> out;
-    for (int i = 0; i < n; ++i) {
-        SegmentBox s;
-        s.lo = {20.0 * (i % 50), 20.0 * (i / 50 % 50), 20.0 * (i / 2500)};
-        s.hi = s.lo + V3{20, 20, 20};
-        std::array<V3, 8> p = segmentCorners(s);
-        for (V3& c : p) c = c + V3{nudge(rng), nudge(rng), nudge(rng)};
-        out.push_back(p);
-    }
-    return out;
-}
-
 void BM_Convexity(benchmark::State& state) {
-    const auto segs = nudgedSegments(4096);
+    const auto segs = bench::nudgedCubes(4096);
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(convexity(segs[i++ & 4095]));
     state.SetItemsProcessed(state.iterations());

@@ -2,6 +2,7 @@
 // updating the Project rail and the Inspector. Goal: under 10 ms.
 #include <benchmark/benchmark.h>
 
+#include "BenchLevels.h"
 #include "app/window/WindowFakeHost.h"
 #include "cubrik/app/window/EditorShell.h"
 
@@ -10,27 +11,9 @@
 namespace cubrik {
 namespace {
 
-BlockoutRef bigLevel() {
-    auto b = std::make_shared<Blockout>();
-    b->name = "Two thousand boxes";
-    for (int i = 0; i < 2000; ++i) {
-        Room r;
-        r.id = "r" + std::to_string(i);
-        r.name = "Box " + std::to_string(i + 1);
-        r.x = (i % 20) * 40 - 400;
-        r.y = (i / 400) * 40;
-        r.z = ((i / 20) % 20) * 40 - 400;
-        r.w = 40, r.h = 40, r.d = 40;
-        r.solid = i % 7 == 0;
-        if (i % 13 == 0) r.shape = Shape::Cylinder;
-        b->rooms.push_back(std::make_shared<const Room>(std::move(r)));
-    }
-    return b;
-}
-
 void BM_StateChangeUpdatesRailAndInspector(benchmark::State& state) {
     test::WindowHost host;
-    auto editor = std::make_shared<Editor>(bigLevel());
+    auto editor = std::make_shared<Editor>(bench::twoThousandBoxes());
     editor->setReady();
     EditorShell shell(host, editor);
     shell.resize(1360, 860);

@@ -3,6 +3,7 @@
 // the new state) far inside a frame, so the drag redraws at the view's frame rate.
 #include <benchmark/benchmark.h>
 
+#include "BenchLevels.h"
 #include "cubrik/tools/Gizmo.h"
 #include "cubrik/tools/Handles.h"
 #include "cubrik/tools/Insert.h"
@@ -14,26 +15,6 @@
 namespace cubrik::tools {
 namespace {
 
-// 2000 boxes in rooms of a 20 by 20 grid, five high, some solid, turned or shaped.
-BlockoutRef bigLevel() {
-    auto b = std::make_shared<Blockout>();
-    b->name = "Two thousand boxes";
-    for (int i = 0; i < 2000; ++i) {
-        Room r;
-        r.id = "r" + std::to_string(i);
-        r.name = "Box " + std::to_string(i + 1);
-        r.x = (i % 20) * 40 - 400;
-        r.y = (i / 400) * 40;
-        r.z = ((i / 20) % 20) * 40 - 400;
-        r.w = 40, r.h = 40, r.d = 40;
-        if (i % 7 == 0) r.solid = true;
-        if (i % 11 == 0) r.rot = std::array<double, 3>{0, 22.5 + i % 5, 0};
-        if (i % 13 == 0) r.shape = Shape::Cylinder;
-        b->rooms.push_back(std::make_shared<const Room>(std::move(r)));
-    }
-    return b;
-}
-
 ViewCamera camera() {
     ViewCamera cam;
     cam.pos = {-500, 600, -700};
@@ -43,7 +24,7 @@ ViewCamera camera() {
 
 // A pointer sweeping across the view: pick the box under it and place the new box.
 void BM_PointerMoveToPreview(benchmark::State& state) {
-    BlockoutRef b = bigLevel();
+    BlockoutRef b = bench::twoThousandBoxes();
     ViewCamera cam = camera();
     NewPrimitiveForm form = withSolid(NewPrimitiveForm{}, state.range(0) != 0);
     int px = 0;
@@ -59,7 +40,7 @@ BENCHMARK(BM_PointerMoveToPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 
 // One movement of a move-handle drag: the gizmo's pick, the corner, and the live state.
 void BM_MoveDragStep(benchmark::State& state) {
-    BlockoutRef b = bigLevel();
+    BlockoutRef b = bench::twoThousandBoxes();
     ViewCamera cam = camera();
     const std::size_t i = 1234;
     const Room& r = *b->rooms[i];
@@ -80,7 +61,7 @@ BENCHMARK(BM_MoveDragStep)->Unit(benchmark::kMicrosecond);
 
 // One movement of a resize drag, with the live state.
 void BM_ResizeDragStep(benchmark::State& state) {
-    BlockoutRef b = bigLevel();
+    BlockoutRef b = bench::twoThousandBoxes();
     ViewCamera cam = camera();
     const std::size_t i = 1234;
     const Room& r = *b->rooms[i];
@@ -118,7 +99,7 @@ BENCHMARK(BM_GizmoFrame)->Unit(benchmark::kMicrosecond);
 
 // The list edits on the full level less one box (each makes a state of 2000 rooms).
 void BM_ListEdits(benchmark::State& state) {
-    BlockoutRef full = bigLevel();
+    BlockoutRef full = bench::twoThousandBoxes();
     std::vector<RoomRef> rooms(full->rooms.begin(), full->rooms.end() - 1);
     BlockoutRef b = withRooms(*full, rooms);
     IdSource ids = randomIds(7);
