@@ -209,5 +209,19 @@ TEST(NewPrimitiveForm, KindSwitchSwapsOnlyTheDefaultSizes) {
     EXPECT_EQ(withSolid(withSolid(form, true), true).h, 40);  // already a solid: kept
 }
 
+TEST(NewPrimitiveTest, AnotherShapeKeepsOnlyASideCountItAllows) {
+    NewPrimitiveForm five;
+    five.shape = Shape::Cylinder;
+    five.sideCount = 5;
+    NewPrimitiveForm three = five;
+    three.sideCount = 3;
+    EXPECT_EQ(withShape(five, Shape::Sphere).sideCount, std::optional<double>(5));
+    EXPECT_EQ(withShape(three, Shape::Sphere).sideCount, std::nullopt);  // a sphere needs 4
+    EXPECT_EQ(withShape(three, Shape::Sphere).shape, Shape::Sphere);
+    NewPrimitiveForm cube = withShape(five, Shape::Box);
+    EXPECT_EQ(cube.shape, std::nullopt);
+    EXPECT_EQ(cube.sideCount, std::nullopt);
+}
+
 }  // namespace
 }  // namespace cubrik::tools::test

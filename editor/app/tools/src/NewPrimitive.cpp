@@ -21,4 +21,20 @@ std::string labelOf(const NewPrimitiveForm& form) {
     return "Solid " + name;
 }
 
+std::optional<double> sidesKeptFor(Shape shape, std::optional<double> count) {
+    if (count && *count >= shapeRow(shape).least) return count;
+    return std::nullopt;
+}
+
+NewPrimitiveForm withShape(NewPrimitiveForm form, Shape shape) {
+    if (shape == Shape::Box) {
+        form.shape.reset();
+        form.sideCount.reset();
+    } else {
+        form.shape = shape;
+        form.sideCount = sidesKeptFor(shape, form.sideCount);
+    }
+    return form;
+}
+
 }  // namespace cubrik::tools

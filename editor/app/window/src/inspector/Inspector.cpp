@@ -1,5 +1,7 @@
 #include "cubrik/app/window/Inspector.h"
 
+#include "cubrik/tools/NewPrimitive.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
@@ -288,19 +290,19 @@ void Inspector::build() {
     // ---- What each control sets ----
     connect(kind_, &QButtonGroup::idClicked, this, [this](int id) {
         bool solid = id == 1;
-        if (formMode_) editForm([solid](PrimitiveForm& f) { f.solid = solid; });
+        if (formMode_) editForm([solid](NewPrimitiveForm& f) { f.solid = solid; });
         else editRoom([solid](Room& r) { r.solid = solid; });
     });
     connect(shape_, &QButtonGroup::idClicked, this,
             [this](int id) { setShape(SHAPES[static_cast<size_t>(id)].shape); });
     connect(sides_, &NumberField::valueSet, this, [this](int v) {
-        if (formMode_) editForm([v](PrimitiveForm& f) { f.sideCount = v; });
+        if (formMode_) editForm([v](NewPrimitiveForm& f) { f.sideCount = v; });
         else editRoom([v](Room& r) { r.sideCount = v; });
     });
     connect(fit_, &QToolButton::clicked, this,
-            [this](bool on) { editForm([on](PrimitiveForm& f) { f.fit = on; }); });
+            [this](bool on) { editForm([on](NewPrimitiveForm& f) { f.fit = on; }); });
     connect(snap_, &QToolButton::clicked, this,
-            [this](bool on) { editForm([on](PrimitiveForm& f) { f.snap = on; }); });
+            [this](bool on) { editForm([on](NewPrimitiveForm& f) { f.snap = on; }); });
     connect(theme_, &QComboBox::activated, this, [this](int i) {
         editRoom([i](Room& r) { r.theme = THEMES[static_cast<size_t>(i)].theme; });
     });
@@ -317,7 +319,7 @@ void Inspector::build() {
             editRoom([k, v](Room& r) { (k == 0 ? r.x : k == 1 ? r.z : r.y) = v; });
         });
         connect(size_[k], &NumberField::valueSet, this, [this, k](int v) {
-            if (formMode_) editForm([k, v](PrimitiveForm& f) { (k == 0 ? f.w : k == 1 ? f.l : f.h) = v; });
+            if (formMode_) editForm([k, v](NewPrimitiveForm& f) { (k == 0 ? f.w : k == 1 ? f.l : f.h) = v; });
             else editRoom([k, v](Room& r) { (k == 0 ? r.w : k == 1 ? r.d : r.h) = v; });
         });
         connect(turn_[k], &NumberField::valueSet, this, [this, k](int v) {
@@ -348,44 +350,31 @@ void Inspector::editRoom(const std::function<void(Room&)>& change) {
     emit roomEdited(next);
 }
 
-void Inspector::editForm(const std::function<void(PrimitiveForm&)>& change) {
+void Inspector::editForm(const std::function<void(NewPrimitiveForm&)>& change) {
     if (!formMode_) return;
-    PrimitiveForm next = form_;
+    NewPrimitiveForm next = form_;
     change(next);
     if (next == form_) return;
     emit formEdited(next);
 }
 
 void Inspector::setShape(Shape shape) {
-    const ShapeRow& row = shapeRow(shape);
-    auto keepCount = [&row](std::optional<double> count) -> std::optional<double> {
-        if (count && *count >= row.least) return count;
-        return std::nullopt;
-    };
     if (formMode_) {
-        editForm([&](PrimitiveForm& f) {
-            if (shape == Shape::Box) {
-                f.shape.reset();
-                f.sideCount.reset();
-            } else {
-                f.shape = shape;
-                f.sideCount = keepCount(f.sideCount);
-            }
-        });
+        editForm([shape](NewPrimitiveForm& f) { f = tools::withShape(f, shape); });
     } else {
         // "Cube" takes the shape away; the side count stays, unused.
-        editRoom([&](Room& r) {
+        editRoom([shape](Room& r) {
             r.shape = shape;
-            if (shape != Shape::Box) r.sideCount = keepCount(r.sideCount);
+            if (shape != Shape::Box) r.sideCount = tools::sidesKeptFor(shape, r.sideCount);
         });
     }
 }
 
-void Inspector::showForm(const PrimitiveForm& form, int gridStep) {
+void Inspector::showForm(const NewPrimitiveForm& form, int gridStep) {
     formMode_ = true;
     form_ = form;
     heading_->setText("New primitive");
-    bool solid = form.solid.value_or(false);
+    bool solid = form.solid;
     kind_->button(solid ? 1 : 0)->setChecked(true);
     Shape shape = form.shape.value_or(Shape::Box);
     shape_->button(static_cast<int>(shape == Shape::Polygon ? Shape::Cylinder : shape))->setChecked(true);
@@ -399,7 +388,7 @@ void Inspector::showForm(const PrimitiveForm& form, int gridStep) {
         sides_->setValue(sidesOf(probe));
     }
     fitRow_->setVisible(solid);
-    fit_->setChecked(form.fit.value_or(false));
+    fit_->setChecked(form.fit);
     snapRow_->setVisible(true);
     snap_->setChecked(form.snap);
     for (QWidget* w : {themeRow_, insideRow_, grateRow_, facesRow_, positionRow_, turnRow_,

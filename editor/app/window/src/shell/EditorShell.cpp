@@ -4,6 +4,8 @@
 #include "cubrik/app/window/ShellStyle.h"
 #include "cubrik/app/window/Texts.h"
 #include "cubrik/app/window/TitleBar.h"
+#include "cubrik/tools/ListOps.h"
+#include "cubrik/tools/NewPrimitive.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -303,15 +305,8 @@ void EditorShell::connectPanels() {
                                                                : Command::ResizeHandles);
     });
     connect(tools_, &ToolsPanel::shapeChosen, this, [this](const QString& id) {
-        NewPrimitiveForm f = editor_->form();
-        std::optional<Shape> shape = shapeFromId(id.toStdString());
-        if (!shape || *shape == Shape::Box) {
-            f.shape.reset();
-            f.sideCount.reset();
-        } else {
-            f.shape = shape;
-            if (f.sideCount && *f.sideCount < shapeRow(*shape).least) f.sideCount.reset();
-        }
+        NewPrimitiveForm f =
+            tools::withShape(editor_->form(), shapeFromId(id.toStdString()).value_or(Shape::Box));
         if (hooks_.formEdited) hooks_.formEdited(f);
         else editor_->setForm(f);
         editor_->setTool(Tool::Box);
@@ -370,16 +365,7 @@ void EditorShell::connectPanels() {
             if (r->id == room.id) r = std::make_shared<const Room>(room);
         (void)editor_->commit(std::move(next));
     });
-    connect(inspector_, &Inspector::formEdited, this, [this](const PrimitiveForm& form) {
-        NewPrimitiveForm f = editor_->form();
-        f.w = form.w;
-        f.h = form.h;
-        f.l = form.l;
-        f.snap = form.snap;
-        f.solid = form.solid.value_or(false);
-        f.shape = form.shape;
-        f.sideCount = form.sideCount;
-        f.fit = form.fit.value_or(false);
+    connect(inspector_, &Inspector::formEdited, this, [this](const NewPrimitiveForm& f) {
         if (hooks_.formEdited) hooks_.formEdited(f);
         else editor_->setForm(f);
     });
@@ -566,17 +552,7 @@ void EditorShell::refreshRooms() {
 void EditorShell::refreshInspector() {
     int grid = editor_->view().grid;
     if (editor_->tool() == Tool::Box) {
-        const NewPrimitiveForm& f = editor_->form();
-        PrimitiveForm form;
-        form.w = f.w;
-        form.h = f.h;
-        form.l = f.l;
-        form.snap = f.snap;
-        form.solid = f.solid;
-        form.shape = f.shape;
-        form.sideCount = f.sideCount;
-        form.fit = f.fit;
-        inspector_->showForm(form, grid);
+        inspector_->showForm(editor_->form(), grid);
         return;
     }
     RoomRef selected = editor_->selectedRoom();
@@ -584,23 +560,9 @@ void EditorShell::refreshInspector() {
     InspectorRoom shown;
     shown.room = *selected;
     shown.face = editor_->face();
-    if (hooks_.canStepFace) {
-        // Order changes are known to the tools; they fill these in through the hooks' owner.
-    }
     const Blockout& b = *editor_->present();
-    // Send backward / bring forward: an overlapping room that way.
-    auto overlaps = [](const Room& a, const Room& c) {
-        return a.x < c.x + c.w && c.x < a.x + a.w && a.y < c.y + c.h && c.y < a.y + a.h &&
-               a.z < c.z + c.d && c.z < a.z + a.d;
-    };
-    int at = -1;
-    for (size_t i = 0; i < b.rooms.size(); ++i)
-        if (b.rooms[i]->id == selected->id) at = static_cast<int>(i);
-    for (int i = 0; i < static_cast<int>(b.rooms.size()); ++i) {
-        if (i == at || !overlaps(*b.rooms[static_cast<size_t>(i)], *selected)) continue;
-        if (i < at) shown.canSendBackward = true;
-        else shown.canBringForward = true;
-    }
+    shown.canSendBackward = tools::backwardTarget(b, selected->id).has_value();
+    shown.canBringForward = tools::forwardTarget(b, selected->id).has_value();
     inspector_->showRoom(shown, qs(idOf(editor_->view().gizmo)), grid);
 }
 

@@ -16,6 +16,13 @@ using NewPrimitiveForm = cubrik::NewPrimitiveForm;
 // 20: switching from one default gives the other; any other size is kept.
 NewPrimitiveForm withSolid(NewPrimitiveForm form, bool solid);
 
+// The form with another shape: a plain box drops the shape and its side count; another shape
+// keeps the side count only when it is at least that shape's fewest sides.
+NewPrimitiveForm withShape(NewPrimitiveForm form, Shape shape);
+
+// A side count kept for a box turned into `shape`: only when it is at least the shape's fewest.
+std::optional<double> sidesKeptFor(Shape shape, std::optional<double> count);
+
 // The label of a new box's name: "Cube", "Solid", the shape's name, or "Solid " and the shape's
 // name in lower case ("Solid cylinder").
 std::string labelOf(const NewPrimitiveForm& form);

@@ -4,6 +4,7 @@
 // rounded then kept within the field's bounds, and values outside them are shown as they are.
 #include "cubrik/app/window/InspectorFields.h"
 #include "cubrik/builder/Blockout.h"
+#include "cubrik/state/Settings.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -19,17 +20,6 @@ class QScrollArea;
 class QToolButton;
 
 namespace cubrik {
-
-// The next primitive as the Inspector edits it.
-struct PrimitiveForm {
-    int w = 40, h = 40, l = 40;
-    bool snap = true;
-    std::optional<bool> solid;
-    std::optional<Shape> shape;
-    std::optional<double> sideCount;
-    std::optional<bool> fit;
-    friend bool operator==(const PrimitiveForm&, const PrimitiveForm&) = default;
-};
 
 // A number field with arrows: shows what it is given as it is; writes only on user edits
 // (Enter, leaving the field, or an arrow), rounded and kept within its bounds.
@@ -72,13 +62,13 @@ public:
     // Shows the selected box (gizmo: "move", "size" or "rotate").
     void showRoom(const InspectorRoom& room, const QString& gizmo, int gridStep);
     // Shows the next primitive's settings.
-    void showForm(const PrimitiveForm& form, int gridStep);
+    void showForm(const NewPrimitiveForm& form, int gridStep);
 
 signals:
     // One committed change of the selected room.
     void roomEdited(const Room& room);
     void nameTyped(const QString& name);
-    void formEdited(const PrimitiveForm& form);
+    void formEdited(const NewPrimitiveForm& form);
     void insert();
     void duplicate();
     void remove();
@@ -93,12 +83,12 @@ protected:
 private:
     void build();
     void editRoom(const std::function<void(Room&)>& change);
-    void editForm(const std::function<void(PrimitiveForm&)>& change);
+    void editForm(const std::function<void(NewPrimitiveForm&)>& change);
     void setShape(Shape shape);
 
     bool formMode_ = false;
     InspectorRoom current_;
-    PrimitiveForm form_;
+    NewPrimitiveForm form_;
 
     QLabel* heading_;
     QButtonGroup* kind_;
