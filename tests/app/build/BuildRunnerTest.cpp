@@ -26,8 +26,8 @@ RoomRef roomNamed(const std::string& id, int x = 0) {
 //   stop         the user's Stop
 //   crash        the worker breaks down;  dead: the worker fails before it has started
 //   refuse       no worker can be started from now on
-// The log lists, by time, workers made and killed, requests sent, builds in place, and at the
-// end what the runner shows.
+// The log lists, by time, workers made and killed, requests sent, builds in place, what the
+// user is told of breakdowns, and at the end what the runner shows.
 class Script {
 public:
     Script() {
@@ -40,6 +40,9 @@ public:
         here.problems = [](const Blockout&, const Segments&) { return BuildProblems{}; };
         here.file = [](const BlockoutRef&, const Segments&) -> Result<Bytes> { return Bytes{7}; };
         runner = std::make_unique<BuildRunner>(timers, workers.factory(), here);
+        runner->setListener({.segments = {}, .file = {}, .changed = {}, .brokeDown = [this](const std::string& said) {
+            workers.log(said == brokeDownText("The builder stopped unexpectedly.") ? "told" : "told: " + said);
+        }});
         runner->start();
     }
 
@@ -197,14 +200,33 @@ const Case CASES[] = {
      "give a; segments; give b; wait 150; file",
      "0 worker 1\n0 send 1 a\n0 kill 1\n0 worker 2\n150 send 2 b\n"
      "= built b segs 0 issues 0 bytes, idle"},
-    {"WorkerBreakingDownShowsTheFailureAndIsStartedAgainForTheNextState",
-     "give a; wait 5; crash; wait 100; give a; give b",
-     "0 worker 1\n0 send 1 a\n5 kill 1\n105 worker 2\n105 send 2 b\n"
-     "= built a segs 0 issues 0 error 'The builder stopped unexpectedly.', busy"},
-    {"WorkerBreakingDownIsNotRebuiltInPlace",
-     "give a; crash; wait 10",
-     "0 worker 1\n0 send 1 a\n0 kill 1\n"
-     "= built a segs 0 issues 0 error 'The builder stopped unexpectedly.', idle"},
+    {"WorkerBreakingDownIsReplacedAndTheStateBuiltAgainWithoutAChange",
+     "give a; wait 5; crash; segments; file",
+     "0 worker 1\n0 send 1 a\n5 kill 1\n5 worker 2\n5 send 2 a\n"
+     "= built a segs 1 issues 1 bytes, idle"},
+    {"BreakingDownAgainOnTheSameStateIsToldOnceAndNotRetried",
+     "give a; crash; crash; wait 20000; give a",
+     "0 worker 1\n0 send 1 a\n0 kill 1\n0 worker 2\n0 send 2 a\n0 kill 2\n0 told\n"
+     "= nothing built, idle"},
+    {"AfterGivingUpAChangeBuildsTheNewStateInAFreshWorker",
+     "give a; crash; crash; give b; segments; file",
+     "0 worker 1\n0 send 1 a\n0 kill 1\n0 worker 2\n0 send 2 a\n0 kill 2\n0 told\n"
+     "0 worker 3\n0 send 3 b\n= built b segs 1 issues 1 bytes, idle"},
+    {"EachStateIsRetriedOnce",
+     "give a; crash; segments; file; give b; crash; segments; file",
+     "0 worker 1\n0 send 1 a\n0 kill 1\n0 worker 2\n0 send 2 a\n0 send 3 b\n0 kill 2\n"
+     "0 worker 3\n0 send 4 b\n= built b segs 1 issues 1 bytes, idle"},
+    {"GoingBackToAGivenUpStateBuildsItOnceMore",
+     "give a; crash; crash; give b; segments; file; give a; crash",
+     "0 worker 1\n0 send 1 a\n0 kill 1\n0 worker 2\n0 send 2 a\n0 kill 2\n0 told\n"
+     "0 worker 3\n0 send 3 b\n0 send 4 a\n0 kill 3\n0 told\n= built b segs 1 issues 1 bytes, idle"},
+    {"BreakdownAfterTheSegmentsKeepsThemAndIsNoProblem",
+     "give a; segments; crash; segments; crash",
+     "0 worker 1\n0 send 1 a\n0 kill 1\n0 worker 2\n0 send 2 a\n0 kill 2\n0 told\n"
+     "= built a segs 1 issues 1, idle"},
+    {"WorkerBreakingDownWhileIdleIsReplacedForTheNextState",
+     "give a; segments; file; crash; wait 10; give b",
+     "0 worker 1\n0 send 1 a\n0 kill 1\n10 worker 2\n10 send 2 b\n= built a segs 1 issues 1 bytes, busy"},
     {"WorkerThatCannotStartTurnsToBuildingInPlace",
      "give a; dead; wait 0; give b; wait 0; stop",
      "0 worker 1\n0 send 1 a\n0 kill 1\n0 here a\n0 here b\n"
@@ -281,10 +303,17 @@ TEST(BuildRunner, ShowsTheStopAndFailureSentences) {
     EXPECT_EQ(t.runner->shownProblems().at(0).text,
               "Calculating geometry was stopped. The view shows the level as it was before; change "
               "anything to try again.");
+    // A breakdown is no problem of the level, whether it is being retried or given up.
     Script u;
     u.run("give a; crash");
-    EXPECT_EQ(u.runner->shownProblems().at(0).text,
-              "The level couldn't be worked out: The builder stopped unexpectedly.");
+    EXPECT_TRUE(u.runner->shownProblems().empty());
+    EXPECT_TRUE(u.runner->busy());
+    u.run("crash");
+    EXPECT_TRUE(u.runner->shownProblems().empty());
+    EXPECT_FALSE(u.runner->busy());
+    EXPECT_EQ(brokeDownText("The builder stopped unexpectedly."),
+              "The builder stopped unexpectedly. It broke down again after a restart, so this state "
+              "of the level isn't worked out; change anything to try again.");
     Script v;
     v.run("give a; segments; file-error");
     EXPECT_EQ(v.runner->shownProblems().at(0).text, "A note.");  // the problems, not the error
@@ -298,6 +327,7 @@ TEST(BuildRunner, TellsTheListenerAndTimesBusy) {
     s.runner->setListener({
         [&](const BuildResult& r) { heard.push_back("segments " + s.nameOf(r.b)); },
         [&](const BuildResult& r) { heard.push_back(std::string("file ") + (r.bytes ? "bytes" : "none")); },
+        nullptr,
         nullptr,
     });
     s.run("wait 40; give a; wait 250");

@@ -117,37 +117,72 @@ TEST_F(ProcessWorkers, BuildStopAtOnceAndTheNextBuildServed) {
     EXPECT_FALSE(runner.inPlace());
 }
 
-TEST_F(ProcessWorkers, BrokenWorkersShowTheFailureAndAFreshOneServesTheNextState) {
+TEST_F(ProcessWorkers, WorkerBreakingDownTwiceIsToldOnceAndAFreshOneServesTheNextState) {
     QtBuildRunner qt(workers(TEST_WORKER));
     BuildRunner& runner = qt.runner();
+    std::vector<std::string> told;
+    runner.setListener({.segments = {}, .file = {}, .changed = {},
+                        .brokeDown = [&](const std::string& said) { told.push_back(said); }});
     runner.start();
     struct Case {
         const char* box;
-        const char* shown;
+        const char* failure;
     };
     const Case cases[] = {
-        {"crash", "The level couldn't be worked out: The builder stopped unexpectedly."},
-        {"garbage", "The level couldn't be worked out: The builder's message is broken: another version."},
-        {"killed", "The level couldn't be worked out: The builder stopped unexpectedly."},
-#ifndef __SANITIZE_ADDRESS__  // the worker has no memory limit there
-        {"hog", "The level couldn't be worked out: It needs more memory than the builder may use."},
-#endif
+        {"crash", "The builder stopped unexpectedly."},
+        {"garbage", "The builder's message is broken: another version."},
     };
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.box);
-        // "killed" is slow in the worker; it is killed from outside.
-        auto broken = level({c.box == std::string("killed") ? "slow" : c.box, std::to_string(++n)});
+        told.clear();
+        auto broken = level({c.box, std::to_string(++n)});
         runner.setState(broken);
-        if (c.box == std::string("killed")) ::kill(static_cast<pid_t>(lastPid()), SIGKILL);
-        ASSERT_TRUE(builtFor(runner, broken));
-        EXPECT_EQ(runner.shownProblems().at(0).text, c.shown);
+        ASSERT_TRUE(waitFor([&] { return !told.empty() && !runner.busy(); }));
+        waitFor([] { return false; }, 200);  // nothing more is said, nothing more is built
+        EXPECT_EQ(told, std::vector<std::string>{brokeDownText(c.failure)});
+        EXPECT_TRUE(runner.shownProblems().empty());
+        EXPECT_FALSE(runner.built() && runner.built()->b == broken);
         EXPECT_FALSE(runner.inPlace());
         auto fine = level({"fine", std::to_string(++n)});
         runner.setState(fine);
         ASSERT_TRUE(builtFor(runner, fine));
         EXPECT_TRUE(runner.built()->bytes);
     }
+}
+
+TEST_F(ProcessWorkers, KilledWorkerIsReplacedAndTheLevelBuiltWithoutAnEdit) {
+    QtBuildRunner qt(workers(TEST_WORKER));
+    BuildRunner& runner = qt.runner();
+    int told = 0;
+    runner.setListener({.segments = {}, .file = {}, .changed = {},
+                        .brokeDown = [&](const std::string&) { ++told; }});
+    runner.start();
+    auto b = level({"pause", "a"});
+    runner.setState(b);
+    const qint64 pid = lastPid();
+    waitFor([] { return false; }, 100);  // in the segment step now
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    ASSERT_TRUE(builtFor(runner, b));
+    ASSERT_TRUE(runner.built()->bytes);
+    EXPECT_EQ(runner.built()->segs->size(), 2u);
+    EXPECT_EQ(runner.shownProblems().at(0).text, "2 segments.");
+    EXPECT_NE(lastPid(), pid);
+    EXPECT_EQ(told, 0);
+}
+
+TEST_F(ProcessWorkers, BuildNeedingTooMuchMemoryIsTheLevelsProblem) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the worker has no memory limit there";
+#endif
+    QtBuildRunner qt(workers(TEST_WORKER));
+    BuildRunner& runner = qt.runner();
+    runner.start();
+    auto b = level({"hog"});
+    runner.setState(b);
+    ASSERT_TRUE(builtFor(runner, b));
+    EXPECT_EQ(runner.shownProblems().at(0).text,
+              "The level couldn't be worked out: It needs more memory than the builder may use.");
 }
 
 TEST_F(ProcessWorkers, NoWorkerAtAllBuildsInPlace) {

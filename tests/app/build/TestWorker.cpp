@@ -1,5 +1,5 @@
 // A build worker for the tests: the real loop and builder, with boxes whose names make the
-// segment step misbehave: "slow" sleeps a minute, "crash" aborts, "garbage" writes bytes that
+// segment step misbehave: "slow" sleeps a minute, "pause" half a second, "crash" aborts, "garbage" writes bytes that
 // are no message and then sleeps, "hog" asks for more memory than a worker may have.
 #include <chrono>
 #include <thread>
@@ -16,6 +16,7 @@ int main() {
     steps.segments = [real = steps.segments](const BlockoutRef& b) {
         for (const RoomRef& r : b->rooms) {
             if (r->name == "slow") std::this_thread::sleep_for(std::chrono::minutes(1));
+            if (r->name == "pause") std::this_thread::sleep_for(std::chrono::milliseconds(500));
             if (r->name == "crash") std::abort();
             if (r->name == "hog") {
                 std::vector<char> more(WORKER_MEMORY_BYTES + (std::size_t{1} << 30));

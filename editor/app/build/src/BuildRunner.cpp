@@ -67,6 +67,7 @@ void BuildRunner::keep(const BlockoutRef& b, SegmentsRef segs) { kept_.keep(b, s
 bool BuildRunner::busy() const {
     if (!latest_) return false;
     if (built_ && built_->b == latest_) return false;
+    if (givenUp_ == latest_) return false;
     return !(stopped_ && stopped_->b == latest_);
 }
 
@@ -91,6 +92,7 @@ void BuildRunner::pump() {
     BlockoutRef b = latest_;
     lastSent_ = b;
     stopped_.reset();
+    givenUp_.reset();
     if (!worker_ && !inPlace_) makeWorker();
     if (inPlace_) {
         working_ = -1;
@@ -179,14 +181,20 @@ void BuildRunner::onFailed(std::uint64_t generation, const std::string& message)
         notify();
         return;
     }
-    // It broke down. Its state isn't built again here (it may well break this thread too): the
-    // failure is its result, and the next state gets a fresh worker.
+    // It broke down. Its state isn't built here (it may well break this thread too); a fresh
+    // worker builds it once more, since a breakdown is seldom the level's own doing. A second
+    // one on the same state is told to the user, never listed as a problem of the level.
     const bool inFlight = working_ > 0;
+    BlockoutRef state = target_;
     endWorker(false);
-    if (inFlight) {
-        built_ = std::make_shared<const BuildResult>(BuildResult{
-            target_, std::make_shared<const Segments>(), {}, nullptr, message});
-        emitFile();
+    if (inFlight && state) {
+        if (retried_ != state) {
+            retried_ = state;
+            if (lastSent_ == state) lastSent_.reset();
+        } else {
+            givenUp_ = state;
+            if (listener_.brokeDown) listener_.brokeDown(brokeDownText(message));
+        }
     }
     pump();
     notify();
@@ -225,6 +233,12 @@ void BuildRunner::emitFile() {
 
 std::string failedText(std::string_view error) {
     return "The level couldn't be worked out: " + std::string(error);
+}
+
+std::string brokeDownText(std::string_view message) {
+    return std::string(message) +
+           " It broke down again after a restart, so this state of the level isn't worked out; "
+           "change anything to try again.";
 }
 
 std::string stoppedText(StopWhy why) {

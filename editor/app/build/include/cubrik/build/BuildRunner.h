@@ -5,6 +5,8 @@
 //     (its result would be stale) and waits SETTLE_MS without a change before the next;
 //   - a build running past WATCHDOG_MS is stopped ("time"), and the user's stop() ends the build
 //     in flight ("asked"); a stopped state is not built again until the level changes;
+//   - a worker that breaks down is replaced and its state built again by a fresh one, once per
+//     state; breaking down again on the same state ends the retries and tells the listener;
 //   - when no worker can be started, builds run on the editor's thread from then on.
 // It runs on the editor's thread only: timers and worker events must be delivered there. It has
 // no Qt; QtBuildRunner (QtBuildRunner.h) gives it Qt's timers and worker processes.
@@ -75,6 +77,9 @@ struct BuildListener {
     std::function<void(const BuildResult&)> file;
     // Anything the editor shows may have changed: built, busy, stopped.
     std::function<void()> changed;
+    // The worker broke down twice on the present state, which is left unbuilt: a sentence for
+    // the user, said once. It is no problem of the level.
+    std::function<void(const std::string&)> brokeDown;
 };
 
 class BuildRunner {
@@ -102,7 +107,8 @@ public:
 
     // The last result; it may belong to an older state. Null before the first.
     const BuildResultRef& built() const { return built_; }
-    // True while built() is not the present state's and the present state isn't stopped.
+    // True while built() is not the present state's and the present state is neither stopped
+    // nor given up after breakdowns.
     bool busy() const;
     // When busy() last became true, by the timers' clock.
     std::optional<std::int64_t> busySince() const { return busySince_; }
@@ -152,11 +158,16 @@ private:
     std::optional<BuildTimers::Id> here_;  // the pending build in place
     BuildResultRef built_;
     std::optional<Stopped> stopped_;
+    BlockoutRef retried_;     // the state last sent again after a breakdown
+    BlockoutRef givenUp_;     // the state whose worker broke down twice
     std::optional<std::int64_t> busySince_;
 };
 
 // "The level couldn't be worked out: {E}"
 std::string failedText(std::string_view error);
+// What the user is told when the worker broke down twice on one state: its message, then why
+// nothing more happens.
+std::string brokeDownText(std::string_view message);
 // The sentence shown for a stopped build.
 std::string stoppedText(StopWhy why);
 // What the status line adds to the segment count: " (calculating…)" while it shows that it is
