@@ -116,7 +116,7 @@ Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
 }
 
 Result<Document> openLevel(const std::string& path) {
-    auto text = readFile(path, DOCUMENT_READ_LIMIT, "a level");
+    auto text = readFile(path, DOCUMENT_SIZE_LIMIT, "a level");
     if (!text) return text.error();
     return readDocument(*text, randomIds());
 }

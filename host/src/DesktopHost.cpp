@@ -81,6 +81,15 @@ Result<std::string> DesktopHost::freeName(const std::string& name) {
     return levels_->freeName(name);
 }
 
+bool DesktopHost::writable(const std::string& file) {
+    return !levels_ || levels_->canWriteLevel(file);
+}
+
+Status DesktopHost::writeElsewhere(const std::string& path, const std::string& text) {
+    if (!levels_) return Error{NO_LEVELS};
+    return levels_->writeElsewhere(path, text);
+}
+
 Status DesktopHost::rename(const std::string& from, const std::string& to) {
     if (!levels_) return Error{NO_LEVELS};
     return levels_->renameLevel(from, to);

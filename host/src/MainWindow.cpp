@@ -88,17 +88,27 @@ void MainWindow::drag() { drag_->start(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (closed_) return;
-    if (!closing_ && beforeClose_.count() > 0) {
+    if (closing_) {
+        // The actions are running: they end within the wait, and then decide.
+        event->ignore();
+        return;
+    }
+    if (!passing_ && beforeClose_.count() > 0) {
         event->ignore();
         closing_ = true;
         // A save that failed or didn't finish in time keeps the window open; the editor says
-        // why, and the next request closes it all the same.
+        // why (and asks what to do with changes it can't save). The next request runs the
+        // actions again: closing never drops unsaved work without a question.
         beforeClose_.runChecked(closeWaitMs_, [this](bool succeeded) {
-            if (succeeded && !closed_) close();
+            closing_ = false;
+            if (!succeeded || closed_) return;
+            passing_ = true;
+            close();
+            passing_ = false;
         });
         return;
     }
-    // Nothing to wait for, or a second request, or the wait is over.
+    // Nothing to wait for, or the actions succeeded.
     memory_.save(*this);
     closed_ = true;
     event->accept();

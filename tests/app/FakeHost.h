@@ -77,7 +77,7 @@ public:
 
     void setScheduler(Scheduler s) { scheduler_ = std::move(s); }
     // Sets how a command ("list", "read", "write", "create", "freeName", "rename", "trash",
-    // "duplicate", "show", "stamp") behaves from now on.
+    // "duplicate", "show", "stamp", "writeElsewhere") behaves from now on.
     void behave(const std::string& command, Behaviour b) { behaviours_[command] = std::move(b); }
 
     // ---- The folder ----
@@ -142,6 +142,12 @@ public:
         if (it == files.end()) return Error{file + " isn't in the levels folder any more."};
         return FileStamp{it->second.text.size(), it->second.modified};
     }
+    bool writable(const std::string&) override { return !readOnly; }
+    Status writeElsewhere(const std::string& path, const std::string& text) override {
+        if (auto failed = immediate("writeElsewhere")) return *failed;
+        elsewhere[path] = text;
+        return Unit{};
+    }
     Result<std::string> freeName(const std::string& name) override {
         if (auto failed = immediate("freeName")) return *failed;
         std::string base = name.empty() ? "Untitled" : name;
@@ -190,6 +196,8 @@ public:
 
     int writes = 0;
     std::string shownFile;
+    bool readOnly = false;                         // what writable() says of every file
+    std::map<std::string, std::string> elsewhere;  // documents saved outside the folder, by path
     // Called with each name freeName gives, e.g. to take it with another program meanwhile.
     std::function<void(const std::string&)> afterFreeName;
 

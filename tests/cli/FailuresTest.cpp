@@ -200,8 +200,8 @@ TEST_F(Failures, OutputThatCantBeWrittenFailsEveryCommand) {
 
 // Inputs are refused past a bound before they are read whole: /dev/zero once grew to 2 GB.
 TEST_F(Failures, InputsPastTheirBoundAreRefused) {
-    fs::resize_file((put(at("most.cubrik"), ""), at("most.cubrik")), DOCUMENT_READ_LIMIT);
-    fs::resize_file((put(at("over.cubrik"), ""), at("over.cubrik")), DOCUMENT_READ_LIMIT + 1);
+    fs::resize_file((put(at("most.cubrik"), ""), at("most.cubrik")), DOCUMENT_SIZE_LIMIT);
+    fs::resize_file((put(at("over.cubrik"), ""), at("over.cubrik")), DOCUMENT_SIZE_LIMIT + 1);
     fs::resize_file((put(at("over.rdl"), ""), at("over.rdl")), LEVEL_FILE_READ_LIMIT + 1);
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"segments", "/dev/zero"}, "/dev/zero is too big to be a level.\n"},

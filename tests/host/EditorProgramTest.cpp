@@ -8,6 +8,7 @@
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"
 #include "cubrik/host/levels/DesktopLevels.h"
+#include "cubrik/saving/LevelSession.h"
 #include "cubrik/state/Editor.h"
 #include "cubrik/tools/Gizmo.h"
 #include "cubrik/view/EditView.h"
@@ -15,12 +16,73 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSurfaceFormat>
 #include <QTest>
 #include <QToolButton>
 
+#include <atomic>
+
 using namespace cubrik;
+
+namespace {
+
+// The levels folder on a disk that fills up, or in a folder that can't be written, on demand.
+class TroubledLevels : public host::levels::DesktopLevels {
+public:
+    std::atomic<bool> full{false}, readOnly{false};
+    std::atomic<int> writes{0};
+
+    Status writeLevel(const std::string& file, const std::string& text) override {
+        ++writes;
+        if (auto failed = trouble(file)) return *failed;
+        return DesktopLevels::writeLevel(file, text);
+    }
+    Result<bool> createLevel(const std::string& file, const std::string& text) override {
+        ++writes;
+        if (auto failed = trouble(file)) return *failed;
+        return DesktopLevels::createLevel(file, text);
+    }
+    bool canWriteLevel(const std::string& file) override { return !readOnly && DesktopLevels::canWriteLevel(file); }
+
+private:
+    std::optional<Error> trouble(const std::string& file) const {
+        if (readOnly) return Error{"Couldn't save " + file + ": The folder is read-only."};
+        if (full) return Error{"Couldn't save " + file + ": The disk is full."};
+        return std::nullopt;
+    }
+};
+
+bool fileHas(const QString& file, const QByteArray& text) {
+    QFile f(test::documents() + "/" + file);
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+}
+
+void freshFolder() {
+    for (const QString& f : QDir(test::documents()).entryList({"*.cubrik"})) QFile::remove(test::documents() + "/" + f);
+    QVERIFY(QFile::copy(QString(CUBRIK_EXAMPLES) + "/hall.cubrik", test::documents() + "/hall.cubrik"));
+    QSettings().setValue("cubrik-last-file", "hall.cubrik");
+}
+
+void rename(test::Program& p, const std::string& name) {
+    auto next = std::make_shared<Blockout>(*p.editor().present());
+    next->name = name;
+    QVERIFY(p.editor().commit(next).ok());
+}
+
+// The question asked when the window closes with changes that can't be saved, once it shows.
+QMessageBox* question(test::Program& p) {
+    QMessageBox* box = nullptr;
+    QTest::qWaitFor([&] {
+        box = p.window.findChild<QMessageBox*>("unsavedChanges");
+        return box && box->isVisible();
+    }, 5000);
+    return box && box->isVisible() ? box : nullptr;
+}
+
+}  // namespace
 
 using test::documents;
 using test::Program;
@@ -168,6 +230,69 @@ private slots:
         QApplication::sendEvent(v, &notch);
         QVERIFY(pillar().w > start.w);
         QTRY_COMPARE_WITH_TIMEOUT(p.editor().history().pastSize(), before + 1, 2000);
+        p.window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
+    }
+
+    // A full disk: the save says why; closing twice asks both times and never drops the change;
+    // once there is room the save is tried again by itself and the window closes.
+    void closingWithChangesThatCantBeSavedAsksWhatToDo() {
+        freshFolder();
+        auto levels = std::make_shared<TroubledLevels>();
+        Program p(levels);
+        QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
+        levels->full = true;
+        rename(p, "Hall of echoes");
+        QTRY_COMPARE_WITH_TIMEOUT(p.message(), std::string("Couldn't save hall.cubrik: The disk is full."), 5000);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            p.window.close();
+            QMessageBox* box = question(p);
+            QVERIFY2(box, "no question on close");
+            QVERIFY(p.window.isVisible());
+            shoot(p.window, "program-unsaved-question");
+            box->findChild<QPushButton*>("stay")->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!p.window.findChild<QMessageBox*>("unsavedChanges"), 2000);
+            QVERIFY(p.window.isVisible());
+        }
+        QVERIFY(!fileHas("hall.cubrik", "Hall of echoes"));
+        QVERIFY(QDir(documents()).entryList(QDir::Hidden | QDir::Files, QDir::Name).filter(".saving").isEmpty());
+        // Room is made: saved without an edit.
+        levels->full = false;
+        QTRY_VERIFY_WITH_TIMEOUT(fileHas("hall.cubrik", "Hall of echoes"), SAVE_RETRY_MS + 3000);
+        QCOMPARE(p.message(), std::string("Saved to hall.cubrik."));
+        p.window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
+    }
+
+    void closeWithoutSavingLeavesTheFileAsItWas() {
+        freshFolder();
+        auto levels = std::make_shared<TroubledLevels>();
+        Program p(levels);
+        QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
+        levels->full = true;
+        rename(p, "Hall of echoes");
+        p.window.close();
+        QMessageBox* box = question(p);
+        QVERIFY(box);
+        box->findChild<QPushButton*>("closeWithoutSaving")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
+        QVERIFY(!fileHas("hall.cubrik", "Hall of echoes"));
+        QVERIFY(fileHas("hall.cubrik", "\"Hall\""));
+    }
+
+    // Opening a level in a folder that can't be written says so once, and the picture and
+    // segments the editor adds are no save error; closing without a change closes at once.
+    void aReadOnlyFolderSaysOnceThatChangesCantBeSaved() {
+        freshFolder();
+        auto levels = std::make_shared<TroubledLevels>();
+        levels->readOnly = true;
+        Program p(levels);
+        QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
+        QCOMPARE(p.message(), std::string("hall.cubrik is in a read-only folder, so changes to it can't be saved "
+                                          "there. Use Save as\u2026 to keep them elsewhere."));
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->exportButton()->isEnabled(), 20000);
+        QTest::qWait(SAVE_DELAY_MS + 500);
+        QCOMPARE(levels->writes.load(), 0);
         p.window.close();
         QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
     }

@@ -113,31 +113,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 1000);  // long before the 4000 ms
     }
 
-    void aSaveThatFailedKeepsTheWindowOpen() {
+    void aSaveThatFailedKeepsTheWindowOpenAndTheNextRequestSavesAgain() {
         auto w = makeWindow();
-        w->beforeClose().addChecked([](HostWindow::Report report) { report(Error{"disk full"}); });
+        int runs = 0;
+        w->beforeClose().addChecked([&](HostWindow::Report report) {
+            // Fails the first time (a full disk), succeeds once there is room.
+            if (++runs == 1) report(Error{"disk full"});
+            else report(success());
+        });
         QSignalSpy closed(w.get(), &MainWindow::closed);
         w->showMain();
         QVERIFY(!w->close());
         QTest::qWait(100);
         QVERIFY(w->isVisible());
+        QVERIFY(!w->closing());
         QCOMPARE(closed.count(), 0);
-        QVERIFY(w->close());  // the second request closes all the same
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w->close());  // never closed without the save, or the editor's question
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 1000);
+        QCOMPARE(runs, 2);
         QCOMPARE(closed.count(), 1);
     }
 
-    void aSecondRequestClosesAtOnce() {
+    void aRequestWhileTheActionsRunIsIgnored() {
         auto w = makeWindow();
-        w->beforeClose().add([](HostWindow::Done) {});
+        w->setCloseWait(300);
+        int runs = 0;
+        w->beforeClose().addChecked([&](HostWindow::Report) { ++runs; });  // never reports
         QSignalSpy closed(w.get(), &MainWindow::closed);
         w->showMain();
         QVERIFY(!w->close());
+        QVERIFY(!w->close());
         QVERIFY(w->isVisible());
-        QVERIFY(w->close());
-        QVERIFY(!w->isVisible());
-        QTest::qWait(50);
-        QCOMPARE(closed.count(), 1);
+        QTest::qWait(500);  // the wait is over: unreported counts as failed
+        QVERIFY(w->isVisible());
+        QCOMPARE(runs, 1);
+        QVERIFY(!w->close());
+        QCOMPARE(runs, 2);
+        QCOMPARE(closed.count(), 0);
     }
 
     void contentFillsTheWindow() {

@@ -37,8 +37,8 @@ struct Program {
     DesktopHost host{window, appConfig()};
     EditorShell* shell = nullptr;
 
-    Program() {
-        host.setLevels(std::make_shared<host::levels::DesktopLevels>());
+    explicit Program(std::shared_ptr<LevelsService> levels = std::make_shared<host::levels::DesktopLevels>()) {
+        host.setLevels(std::move(levels));
         window.setContent(createEditor(host));
         shell = qobject_cast<EditorShell*>(window.content());
         host.setUp(SHOW_FALLBACK_MS);

@@ -60,6 +60,15 @@ Result<std::string> DesktopLevels::freeName(const std::string& name) {
     return asText(folder_.freeName(QString::fromStdString(name)));
 }
 
+bool DesktopLevels::canWriteLevel(const std::string& file) {
+    auto name = fileName(file);
+    return name && folder_.writable(*name);
+}
+
+Status DesktopLevels::writeElsewhere(const std::string& path, const std::string& text) {
+    return folder_.writeElsewhere(QString::fromStdString(path), text);
+}
+
 Status DesktopLevels::renameLevel(const std::string& from, const std::string& to) {
     auto source = fileName(from);
     if (!source) return source.error();

@@ -6,6 +6,12 @@
 #include <cerrno>
 #include <chrono>
 
+#ifndef _WIN32
+#include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
+
 namespace cubrik::host::levels {
 
 std::filesystem::path toPath(const QString& text) {
@@ -47,6 +53,46 @@ std::optional<QString> nameOf(const std::filesystem::path& name) {
 QString errorText(const std::error_code& ec) { return QString::fromStdString(ec.message()); }
 
 QString lastErrorText() { return errorText(std::error_code(errno, std::generic_category())); }
+
+std::optional<QString> plainWriteCause(int error) {
+    switch (error) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("The disk is full.");
+#ifdef EROFS
+    case EROFS:
+#endif
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("The folder is read-only.");
+    default:
+        return std::nullopt;
+    }
+}
+
+bool writable(const std::filesystem::path& folder, const std::filesystem::path& file) {
+#ifndef _WIN32
+    if (::access(folder.c_str(), W_OK) != 0) return false;
+    std::error_code ec;
+    return !std::filesystem::exists(file, ec) || ::access(file.c_str(), W_OK) == 0;
+#else
+    const QFileInfo f(toText(file));
+    return QFileInfo(toText(folder)).isWritable() && (!f.exists() || f.isWritable());
+#endif
+}
+
+QString writeFailure(int error, const QString& systemText, const std::filesystem::path& folder,
+                     std::uintmax_t needed) {
+    if (auto plain = plainWriteCause(error)) return *plain;
+    // Some failures (a full disk found when the file is closed) come without their number.
+    std::error_code ec;
+    const auto space = std::filesystem::space(folder, ec);
+    if (!ec && space.available < needed) return QStringLiteral("The disk is full.");
+    if (!writable(folder, {})) return QStringLiteral("The folder is read-only.");
+    return systemText;
+}
 
 bool isUtf8(std::string_view bytes) {
     std::size_t i = 0;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cubrik/Result.h"
+#include "cubrik/host/levels/SafeWrite.h"
 
 namespace cubrik::host::levels {
 
@@ -19,6 +20,14 @@ std::optional<QString> nameOf(const std::filesystem::path& name);
 QString errorText(const std::error_code& ec);
 // The text of the last system error (errno).
 QString lastErrorText();
+
+// Why a write into `folder` failed, in plain words for the common causes ("The disk is full.",
+// "The folder is read-only.") from the system's error number `error`, or from the folder itself
+// when the number tells nothing; else the system's text.
+QString writeFailure(int error, const QString& systemText, const std::filesystem::path& folder,
+                     std::uintmax_t needed);
+// Whether the folder, and the file in it when there is one, may be written.
+bool writable(const std::filesystem::path& folder, const std::filesystem::path& file);
 
 // UTF-8 bytes as text, a leading byte order mark kept.
 QString fromUtf8(std::string_view bytes);

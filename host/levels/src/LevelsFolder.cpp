@@ -93,8 +93,8 @@ Result<QByteArray> LevelsFolder::read(const QString& file) const {
         return failed("read", file, QStringLiteral("Not a file"));
     const auto size = std::filesystem::file_size(*path, ec);
     const Error tooBig{message(QStringLiteral("%1 is too big to be a level.").arg(file))};
-    if (!ec && size > std::uintmax_t(READ_LIMIT)) return tooBig;
-    auto bytes = readFile(*path, READ_LIMIT);
+    if (!ec && size > std::uintmax_t(DOCUMENT_SIZE_LIMIT)) return tooBig;
+    auto bytes = readFile(*path, qint64(DOCUMENT_SIZE_LIMIT));
     if (!bytes) return failed("read", file, QString::fromStdString(bytes.message()));
     if (!*bytes) return tooBig;  // it grew since its size was read
     QByteArray& text = **bytes;
@@ -123,6 +123,23 @@ Status LevelsFolder::write(const QString& file, QByteArrayView text) const {
                           .arg(temporaryFile));
     Status done = replaceFile(target, temporary, text, beforeReplace_);
     if (!done) return failed("save", file, QString::fromStdString(done.message()));
+    return success();
+}
+
+bool LevelsFolder::writable(const QString& file) const {
+    auto path = levelPath(file);
+    return path && levels::writable(path->parent_path(), *path);
+}
+
+Status LevelsFolder::writeElsewhere(const QString& pathText, QByteArrayView text) const {
+    std::error_code ec;
+    const auto target = std::filesystem::absolute(toPath(pathText), ec);
+    const QString shown = toText(target.filename());
+    if (ec || target.filename().empty()) return failed("save", pathText, QStringLiteral("Not a file name"));
+    if (std::filesystem::is_directory(target, ec)) return failed("save", shown, QStringLiteral("It is a folder"));
+    const auto temporary = target.parent_path() / toPath(temporaryName(shown));
+    Status done = replaceFile(target, temporary, text);
+    if (!done) return failed("save", shown, QString::fromStdString(done.message()));
     return success();
 }
 

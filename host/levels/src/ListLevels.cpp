@@ -23,8 +23,8 @@ std::optional<LevelEntry> entryFor(const std::filesystem::directory_entry& item)
     if (ec) return std::nullopt;
 
     std::optional<DocumentSummary> document;
-    if (size <= std::uintmax_t(READ_LIMIT)) {
-        const auto bytes = readFile(item.path(), READ_LIMIT);
+    if (size <= std::uintmax_t(DOCUMENT_SIZE_LIMIT)) {
+        const auto bytes = readFile(item.path(), qint64(DOCUMENT_SIZE_LIMIT));
         if (bytes && *bytes) document = summarize(std::string_view((*bytes)->constData(), (*bytes)->size()));
     }
     return entryOf(*file, millisSince1970(time), std::uint64_t(size), document);

@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <cerrno>
 
 #include "Files.h"
 
@@ -36,10 +37,27 @@ Result<bool> createLevel(const LevelsFolder& levels, const QString& file, QByteA
     std::error_code ec;
     std::filesystem::remove(temporary, ec);
     {
+        const auto folder = target.parent_path();
+        const auto needed = std::uintmax_t(text.size());
         QFile out(toText(temporary));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return couldNotSave(file, out.errorString());
-        if (out.write(text.data(), text.size()) != text.size() || !out.flush()) {
-            const QString why = out.errorString();
+        errno = 0;
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return couldNotSave(file, writeFailure(errno, out.errorString(), folder, needed));
+        // What was written of a failed temporary is removed: it would take the room the next
+        // save needs.
+        errno = 0;
+        bool written = out.write(text.data(), text.size()) == text.size() && out.flush();
+        int error = errno;
+        QString why = out.errorString();
+        if (written) {
+            errno = 0;
+            out.close();
+            written = out.error() == QFileDevice::NoError;
+            error = errno;
+            why = out.errorString();
+        }
+        if (!written) {
+            why = writeFailure(error, why, folder, needed);
             out.close();
             std::filesystem::remove(temporary, ec);
             return couldNotSave(file, why);

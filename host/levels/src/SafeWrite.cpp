@@ -1,6 +1,7 @@
 #include "cubrik/host/levels/SafeWrite.h"
 
 #include <QFile>
+#include <cerrno>
 #include <optional>
 
 #include "Files.h"
@@ -41,18 +42,34 @@ Status writeDurably(const std::filesystem::path& temporary, QByteArrayView bytes
     // A temporary left by a failed write is replaced; never written through if it is a link.
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);
+    const auto folder = temporary.parent_path();
+    const auto needed = std::uintmax_t(bytes.size());
     QFile file(toText(temporary));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return failure(file.errorString());
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return failure(writeFailure(errno, file.errorString(), folder, needed));
+    // From here the temporary is ours: a write that fails removes it, so that what was written
+    // of it takes no room that the next save needs.
+    auto fail = [&](int error, const QString& text) -> Status {
+        const QString why = writeFailure(error, text, folder, needed);
+        file.close();
+        std::error_code gone;
+        std::filesystem::remove(temporary, gone);
+        return failure(why);
+    };
     // Set before any byte is written, so that the text is never open to more readers.
     std::error_code ec;
     if (permissions)
         std::filesystem::permissions(temporary, *permissions, std::filesystem::perm_options::replace, ec);
-    if (ec) return failure(errorText(ec));
+    if (ec) return fail(ec.value(), errorText(ec));
+    errno = 0;
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
-        return failure(file.errorString());
-    if (!syncToDisk(file.handle())) return failure(lastErrorText());
+        return fail(errno, file.errorString());
+    errno = 0;
+    if (!syncToDisk(file.handle())) return fail(errno, lastErrorText());
+    errno = 0;
     file.close();
-    if (file.error() != QFileDevice::NoError) return failure(file.errorString());
+    if (file.error() != QFileDevice::NoError) return fail(errno, file.errorString());
     return success();
 }
 

@@ -98,13 +98,12 @@ TEST_F(LevelsFolderTest, ReadGivesTheTextUnchanged) {
     EXPECT_EQ(read->toStdString(), text);
 }
 
-TEST_F(LevelsFolderTest, ReadUpToTheLargestDocumentTheEditorWrites) {
-    static_assert(READ_LIMIT >= 80'000'000);
-    home.put("Exact.cubrik", std::string(std::size_t(READ_LIMIT), 'x'));
-    home.put("Over.cubrik", std::string(std::size_t(READ_LIMIT) + 1, 'x'));
+TEST_F(LevelsFolderTest, ReadUpToTheDocumentSizeLimit) {
+    home.put("Exact.cubrik", std::string(std::size_t(DOCUMENT_SIZE_LIMIT), 'x'));
+    home.put("Over.cubrik", std::string(std::size_t(DOCUMENT_SIZE_LIMIT) + 1, 'x'));
     const auto exact = levels.read("Exact.cubrik");
     ASSERT_TRUE(exact.ok()) << exact.message();
-    EXPECT_EQ(exact->size(), READ_LIMIT);
+    EXPECT_EQ(std::size_t(exact->size()), DOCUMENT_SIZE_LIMIT);
     EXPECT_EQ(levels.read("Over.cubrik").message(), "Over.cubrik is too big to be a level.");
 }
 
@@ -166,6 +165,18 @@ TEST_F(LevelsFolderTest, AnInterruptedWriteLeavesTheOldFileWholeAndUnlisted) {
     levels.setBeforeReplace({});
     ASSERT_TRUE(levels.write("Mine.cubrik", "new").ok());
     EXPECT_EQ(*levels.read("Mine.cubrik"), "new");
+}
+
+TEST_F(LevelsFolderTest, WriteElsewhereSavesAtAPathOutsideTheFolder) {
+    const fs::path stick = home.home() / "Stick";
+    fs::create_directories(stick / "Dir.cubrik");
+    const auto at = [&](const char* name) { return QString::fromStdString((stick / name).string()); };
+    ASSERT_TRUE(levels.writeElsewhere(at("Hall.cubrik"), "first").ok());
+    ASSERT_TRUE(levels.writeElsewhere(at("Hall.cubrik"), "second").ok());
+    EXPECT_EQ(test::contentOf(stick / "Hall.cubrik"), "second");
+    EXPECT_FALSE(fs::exists(stick / ".Hall.cubrik.saving"));
+    EXPECT_EQ(levels.writeElsewhere(at("Dir.cubrik"), "x").message(), "Couldn't save Dir.cubrik: It is a folder");
+    EXPECT_TRUE(levels.writable("Mine.cubrik"));
 }
 
 TEST_F(LevelsFolderTest, WriteFailuresNameTheFile) {

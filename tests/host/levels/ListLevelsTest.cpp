@@ -104,15 +104,15 @@ TEST_F(ListLevels, TimesBefore1970AreZero) {
     for (const auto& e : list()) EXPECT_EQ(e.modified, 0) << e.file;
 }
 
-TEST_F(ListLevels, ReadsFilesUpToTheLargestTheEditorWrites) {
+TEST_F(ListLevels, ReadsFilesUpToTheDocumentSizeLimit) {
     const std::string head = R"({"format":"cubrik","level":{"rooms":[1]},"pad":")";
     const std::string tail = "\"}";
-    home.put("Exact.cubrik", head + std::string(std::size_t(READ_LIMIT) - head.size() - tail.size(), 'x') + tail);
-    home.put("Over.cubrik", head + std::string(std::size_t(READ_LIMIT) + 1 - head.size() - tail.size(), 'x') + tail);
+    home.put("Exact.cubrik", head + std::string(std::size_t(DOCUMENT_SIZE_LIMIT) - head.size() - tail.size(), 'x') + tail);
+    home.put("Over.cubrik", head + std::string(std::size_t(DOCUMENT_SIZE_LIMIT) + 1 - head.size() - tail.size(), 'x') + tail);
     for (const auto& e : list()) {
         SCOPED_TRACE(e.file);
         const bool exact = e.file == "Exact.cubrik";
-        EXPECT_EQ(e.size, std::uint64_t(READ_LIMIT) + (exact ? 0 : 1));
+        EXPECT_EQ(e.size, std::uint64_t(DOCUMENT_SIZE_LIMIT) + (exact ? 0 : 1));
         EXPECT_EQ(e.broken, !exact);
         EXPECT_EQ(e.rooms, exact ? 1u : 0u);
     }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <csignal>
+
 #include "TempHome.h"
 
 namespace cubrik::host::levels {
@@ -52,6 +57,34 @@ TEST_F(SafeWrite, NeverWritesThroughALinkLeftAsTheTemporary) {
     EXPECT_EQ(contentOf(elsewhere), "keep");
     EXPECT_EQ(contentOf(target), "new");
     EXPECT_FALSE(fs::is_symlink(target));
+}
+
+// A write that stops part way (here at the largest file the process may write, as a full disk
+// would stop it) removes what it wrote of the temporary: it would take the room the next save
+// needs.
+TEST_F(SafeWrite, AWriteThatFailsPartWayRemovesItsTemporary) {
+    std::ofstream(target) << "old";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const Status s = replaceFile(target, temporary, QByteArray(100000, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(s.ok());
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_EQ(contentOf(target), "old");
+}
+
+TEST(WriteCause, CommonCausesInPlainWords) {
+    EXPECT_EQ(plainWriteCause(ENOSPC), "The disk is full.");
+    EXPECT_EQ(plainWriteCause(EDQUOT), "The disk is full.");
+    EXPECT_EQ(plainWriteCause(EROFS), "The folder is read-only.");
+    EXPECT_EQ(plainWriteCause(EACCES), "The folder is read-only.");
+    EXPECT_FALSE(plainWriteCause(EFBIG));
+    EXPECT_FALSE(plainWriteCause(0));
 }
 
 TEST_F(SafeWrite, ATemporaryThatCantBeWrittenLeavesTheTargetUntouched) {

@@ -28,8 +28,14 @@
 #include "cubrik/state/Editor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 
 namespace cubrik {
@@ -61,6 +67,8 @@ struct EditorRoot::Parts {
     SnapshotsRef shownSnapshots;            // the list the rail shows
     std::optional<std::string> shownCurrent;
     PortRunner* play = nullptr;
+    bool leaving = false;                 // the user chose to close without saving
+    QPointer<QMessageBox> unsavedQuestion;
 };
 
 namespace {
@@ -274,7 +282,8 @@ void EditorRoot::wireBuilds() {
     parts_->calculating->setSingleShot(true);
     connect(parts_->calculating, &QTimer::timeout, this, [this] { showBuild(); });
     BuildRunner& runner = parts_->builds->runner();
-    runner.setListener({.segments = {}, .file = {}, .changed = [this] { showBuild(); }});
+    runner.setListener({.segments = {}, .file = {}, .changed = [this] { showBuild(); },
+                        .brokeDown = [this](const std::string& said) { editor_->say(said, true); }});
     runner.start();
     runner.setState(editor_->present());
     shell_->hooks().stopBuild = [this] { parts_->builds->runner().stop(); };
@@ -298,7 +307,8 @@ void EditorRoot::showBuild() {
     if (auto stopped = runner.stopped())
         shown.stopped = stopped->why == StopWhy::Time ? StopShown::Watchdog : StopShown::Stop;
     for (const BuildProblem& p : runner.shownProblems()) shown.problems.push_back({p.text, p.note, p.room});
-    if (shown.ofPresent && built->error) shown.error = built->error;
+    // A failure before the segments is in the problem list already, as one sentence.
+    if (shown.ofPresent && built->error && !built->segs->empty()) shown.error = built->error;
     // "Calculating" shows once a build has run for a while; a quick one shows nothing.
     if (runner.busy() && runner.busySince()) {
         std::int64_t ran = elapsedSince(*runner.busySince());
@@ -426,6 +436,11 @@ void EditorRoot::wireSaving() {
         case Command::Save: session.save(); break;
         case Command::NewLevel: session.newLevel([this](Status) { showSnapshots(true); }); break;
         case Command::SaveAs: {
+            // Where the level can't be saved, Save as… goes to a folder the user chooses.
+            if (session.readOnly() || session.saveFailure()) {
+                saveElsewhere([](bool) {});
+                break;
+            }
             SaveAsDialog dialog(QString::fromStdString(editor_->present()->name), shell_);
             if (dialog.exec() == QDialog::Accepted)
                 session.saveAs(dialog.name().toStdString(), [this](Status) { showSnapshots(true); });
@@ -462,23 +477,88 @@ void EditorRoot::wireSaving() {
     BuildListener listener{.segments = {}, .file = {}, .changed = [this] {
                                showBuild();
                                if (parts_->session) parts_->session->buildChanged();
-                           }};
+                           },
+                           .brokeDown = [this](const std::string& said) { editor_->say(said, true); }};
     runner.setListener(listener);
 
-    // Closing waits for the level to be saved; a save that fails keeps the window open.
+    // Closing waits for the level to be saved. A save that fails keeps the window open, and
+    // when it leaves changes unsaved the user is asked what to do with them.
     host_.window().beforeCloseChecked([this](HostWindow::Report report) {
-        if (!parts_->session) return report(success());
+        if (!parts_->session || parts_->leaving) return report(success());
         parts_->session->storeView();
         auto over = std::make_shared<bool>(false);
         QTimer::singleShot(CLOSE_WAIT_MS, this, [this, over] {
             if (!*over) editor_->say(std::string(STILL_SAVING), true);
         });
-        parts_->session->flush([report, over](Status saved) {
+        parts_->session->flush([this, report, over](Status saved) {
             *over = true;
+            if (saved || !parts_->session->unsaved()) return report(success());
             report(saved);
+            QTimer::singleShot(0, this, [this] { askUnsaved(); });
         });
     });
+    // A save waiting to be tried again is tried when the user does something.
+    qApp->installEventFilter(this);
     (void)session;
+}
+
+bool EditorRoot::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::ApplicationActivate:
+        if (parts_->session) parts_->session->userActed();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EditorRoot::askUnsaved() {
+    LevelSession* session = parts_->session.get();
+    if (!session || !session->unsaved() || parts_->unsavedQuestion) return;
+    const QString name = QString::fromStdString(editor_->committed()->name);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Unsaved changes"),
+                                QStringLiteral("The changes to %1 can't be saved.").arg(name),
+                                QMessageBox::NoButton, shell_);
+    box->setObjectName(QStringLiteral("unsavedChanges"));
+    box->setInformativeText(
+        QString::fromStdString(session->saveFailure().value_or("")) +
+        QStringLiteral(" Save them in another folder, close without them, or stay: the level is "
+                       "saved as soon as it can be."));
+    QPushButton* saveAs = box->addButton(QStringLiteral("Save as…"), QMessageBox::AcceptRole);
+    QPushButton* discard = box->addButton(QStringLiteral("Close without saving"), QMessageBox::DestructiveRole);
+    QPushButton* stay = box->addButton(QStringLiteral("Stay"), QMessageBox::RejectRole);
+    saveAs->setObjectName(QStringLiteral("saveElsewhere"));
+    discard->setObjectName(QStringLiteral("closeWithoutSaving"));
+    stay->setObjectName(QStringLiteral("stay"));
+    box->setDefaultButton(stay);
+    box->setEscapeButton(stay);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, saveAs, discard](QAbstractButton* clicked) {
+        if (clicked == discard) {
+            parts_->leaving = true;
+            host_.window().close();
+        } else if (clicked == saveAs) {
+            saveElsewhere([this](bool saved) {
+                if (saved) host_.window().close();
+            });
+        }
+    });
+    parts_->unsavedQuestion = box;
+    box->open();
+}
+
+void EditorRoot::saveElsewhere(std::function<void(bool)> then) {
+    QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (start.isEmpty()) start = QDir::homePath();
+    const QString name = QString::fromStdString(editor_->committed()->name);
+    const QString path = QFileDialog::getSaveFileName(shell_, QStringLiteral("Save as"),
+                                                      QDir(start).filePath(name + QStringLiteral(".cubrik")),
+                                                      QStringLiteral("Cubrik levels (*.cubrik)"));
+    if (path.isEmpty() || !parts_->session) return then(false);
+    parts_->session->saveElsewhere(path.toStdString(), [then](Status saved) { then(saved.ok()); });
 }
 
 void EditorRoot::wirePlay() {

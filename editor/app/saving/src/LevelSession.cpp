@@ -40,16 +40,8 @@ BlockoutRef starterLevel(std::string id) {
 LevelSession::LevelSession(Editor& editor, SessionParts parts)
     : editor_(editor),
       parts_(std::move(parts)),
-      delay_(parts_.clock, SAVE_DELAY_MS,
-             [this] {
-                 // One waiting autosave is enough: it saves whatever is present when it runs.
-                 if (autosaveQueued_) return;
-                 autosaveQueued_ = true;
-                 queue_.push([this](SaveQueue::Next next) {
-                     autosaveQueued_ = false;
-                     runSave(false, [next](Status) { next(); });
-                 });
-             }),
+      delay_(parts_.clock, SAVE_DELAY_MS, [this] { queueAutosave(); }),
+      retry_(parts_.clock, SAVE_RETRY_MS, [this] { queueAutosave(); }),
       alive_(std::make_shared<bool>(true)),
       snapshots_(std::make_shared<const Snapshots>()) {
     listener_ = editor_.listen([this](std::uint32_t changed) { onEditorChange(changed); });
@@ -83,6 +75,16 @@ void LevelSession::onEditorChange(std::uint32_t changed) {
         storePanel(parts_.settings, KEY_PROJECT_RAIL, editor_.projectRail());
         storePanel(parts_.settings, KEY_INSPECTOR, editor_.inspector());
     }
+}
+
+void LevelSession::queueAutosave() {
+    // One waiting autosave is enough: it saves whatever is present when it runs.
+    if (autosaveQueued_) return;
+    autosaveQueued_ = true;
+    queue_.push([this](SaveQueue::Next next) {
+        autosaveQueued_ = false;
+        runSave(false, [next](Status) { next(); });
+    });
 }
 
 void LevelSession::scheduleSave() {
@@ -194,8 +196,15 @@ void LevelSession::openRead(const std::string& file, Done done) {
         file_ = file;
         stamp_ = stamp;
         preview_ = doc->preview;
+        forgetFailure();
         storeLastFile();
         applyView(level);
+        // Said once, at the start: the saves the editor would make by itself are left out.
+        readOnly_ = !parts_.host.writable(file);
+        if (readOnly_)
+            editor_.say(file + " is in a read-only folder, so changes to it can't be saved there. "
+                               "Use Save as… to keep them elsewhere.",
+                        true);
         if (const std::size_t n = keptSnapshots())
             editor_.say(n == 1 ? "One snapshot in this file can't be shown; it stays in the file as it is."
                                : std::to_string(n) +
@@ -230,6 +239,8 @@ void LevelSession::startNew() {
     file_.reset();
     stamp_.reset();
     preview_.reset();
+    forgetFailure();
+    readOnly_ = false;
     parts_.settings.remove(KEY_LAST_FILE);
     applyView(level);
 }
@@ -263,7 +274,15 @@ void LevelSession::saveAs(const std::string& name, Done done) {
     });
 }
 
+void LevelSession::forgetFailure() {
+    failure_.reset();
+    retry_.stop();
+    copied_.reset();
+}
+
 void LevelSession::save(Done done) {
+    // Asked for, a failure is said again even when it is the same.
+    failure_.reset();
     enqueueSave(true, [this, done](Status saved) {
         if (saved && file_) editor_.say("Saved to " + *file_ + ".");
         if (done) done(saved);

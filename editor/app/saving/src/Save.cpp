@@ -27,9 +27,25 @@ void LevelSession::enqueueSave(bool forced, Done done) {
     });
 }
 
-void LevelSession::failSave(const Error& error, const Done& done) {
-    editor_.say("Couldn't save: " + error.message, true);
+void LevelSession::failSave(const Error& error, const Done& done, bool retry) {
+    // The host's own "Couldn't save {F}: ..." is said as it is, not inside a second one.
+    const std::string shown =
+        error.message.rfind("Couldn't save", 0) == 0 ? error.message : "Couldn't save: " + error.message;
+    // Saves tried again by themselves say the same failure once.
+    if (failure_ != shown) editor_.say(shown, true);
+    failure_ = shown;
+    // A failure of the folder (a full disk, a read-only folder) may pass without the level
+    // changing: the save is tried again every few seconds.
+    if (retry && mark_) retry_.restart();
+    else retry_.stop();
     done(error);
+}
+
+void LevelSession::savedAfterFailure() {
+    retry_.stop();
+    if (!failure_) return;
+    failure_.reset();
+    if (file_) editor_.say("Saved to " + *file_ + ".");
 }
 
 void LevelSession::runSave(bool forced, Done done) {
@@ -49,6 +65,13 @@ void LevelSession::runSave(bool forced, Done done) {
         done(success());
         return;
     }
+    // A file in a read-only folder isn't written for what the editor adds by itself (the
+    // picture, the segments): the user was told once that changes can't be saved there.
+    if (readOnly_ && !forced && s == mark_->state && snapshots_ == mark_->snapshots) {
+        done(success());
+        return;
+    }
+    lastTry_ = parts_.clock.now();
     resolveFile(s, [this, s, segments, geometry, b, done](Result<Target> target) {
         if (!target) return failSave(target.error(), done);
         writeTo(std::move(*target), s, segments, geometry ? b.geometry : nullptr, 0, done);
@@ -81,32 +104,47 @@ void LevelSession::resolveFile(const BlockoutRef& s, std::function<void(Result<T
     then(Target{*file_, false, {}});
 }
 
+Result<LevelSession::Composed> LevelSession::compose(const BlockoutRef& s, std::optional<int> segments,
+                                                    const std::function<JsonRef()>& geometry,
+                                                    const std::optional<std::string>& preview,
+                                                    const std::string& file) {
+    Document doc;
+    doc.level = s;
+    doc.segments = segments;
+    doc.preview = preview;
+    doc.snapshots = snapshots_;
+    doc.keptSnapshots = kept_;
+    if (geometry) doc.geometry = geometry();
+    const auto lines = snapshotLines();
+    std::string text = writeDocument(doc, lines);
+    // Never a file the levels folder and cubrik-cli would refuse: what the editor can make
+    // again goes first, the geometry, then the picture.
+    const auto tooBig = [&] { return std::int64_t(text.size()) > parts_.fileLimit; };
+    if (tooBig() && doc.geometry) {
+        doc.geometry = nullptr;
+        text = writeDocument(doc, lines);
+    }
+    if (tooBig() && doc.preview) {
+        doc.preview.reset();
+        text = writeDocument(doc, lines);
+    }
+    if (tooBig()) return Error{file + " is too big to be a level. Delete some snapshots to save it."};
+    return Composed{std::move(text), doc.geometry != nullptr, doc.preview};
+}
+
 void LevelSession::writeTo(Target target, const BlockoutRef& s, std::optional<int> segments,
                            std::function<JsonRef()> geometry, int tries, Done done) {
     std::weak_ptr<bool> alive = alive_;
     parts_.pictures.picture(PREVIEW_WIDTH, PREVIEW_HEIGHT, [=, this](std::optional<std::string> picture) {
         if (alive.expired()) return;
         // A picture that can't be drawn keeps the one the file has.
-        const auto preview = picture ? picture : preview_;
-        Document doc;
-        doc.level = s;
-        doc.segments = segments;
-        doc.preview = preview;
-        doc.snapshots = snapshots_;
-        doc.keptSnapshots = kept_;
-        if (geometry) doc.geometry = geometry();
-        const auto lines = snapshotLines();
-        std::string text = writeDocument(doc, lines);
-        // The geometry is only a speed-up: it goes first when the file would grow too big to
-        // open again.
-        if (std::int64_t(text.size()) > parts_.fileLimit && doc.geometry) {
-            doc.geometry = nullptr;
-            text = writeDocument(doc, lines);
-        }
-        if (std::int64_t(text.size()) > parts_.fileLimit)
-            return failSave(Error{"The file would be too big to open again. Delete some snapshots."}, done);
-        const bool wroteGeometry = doc.geometry != nullptr;
+        auto composed = compose(s, segments, geometry, picture ? picture : preview_, target.file);
+        // Too big stays too big until the level changes: no use trying again by itself.
+        if (!composed) return failSave(composed.error(), done, false);
+        // Geometry left out for the size counts as settled, or every build would write again.
+        const bool wroteGeometry = geometry != nullptr;
         const SnapshotsRef wroteSnapshots = snapshots_;
+        const std::optional<std::string> wrotePreview = composed->preview;
 
         auto written = [=, this](Result<bool> result) {
             if (alive.expired()) return;
@@ -125,8 +163,10 @@ void LevelSession::writeTo(Target target, const BlockoutRef& s, std::optional<in
             if (mark_) mark_ = SavedMark{s, segments, s->name, wroteGeometry, wroteSnapshots};
             file_ = target.file;
             stamp_ = stampOf(target.file);
-            preview_ = preview;
+            preview_ = wrotePreview;
+            readOnly_ = false;
             storeLastFile();
+            savedAfterFailure();
             if (target.changedFrom)
                 editor_.say(*target.changedFrom + " was changed outside the editor, so the level was saved as " +
                                 target.file + ".",
@@ -134,14 +174,54 @@ void LevelSession::writeTo(Target target, const BlockoutRef& s, std::optional<in
             done(success());
         };
         if (target.create) {
-            parts_.host.create(target.file, text, parts_.context, written);
+            parts_.host.create(target.file, composed->text, parts_.context, written);
         } else {
-            parts_.host.write(target.file, text, parts_.context, [written](Result<Unit> r) {
+            parts_.host.write(target.file, composed->text, parts_.context, [written](Result<Unit> r) {
                 if (r) written(true);
                 else written(r.error());
             });
         }
     });
+}
+
+void LevelSession::saveElsewhere(const std::string& path, Done done) {
+    queue_.push([this, path, done](SaveQueue::Next next) {
+        const BlockoutRef s = editor_.committed();
+        BuildForSave b = parts_.build ? parts_.build() : BuildForSave{};
+        const bool mine = b.b == s;
+        std::optional<int> segments;
+        if (mine && !b.failed) segments = int(b.segments);
+        std::function<JsonRef()> geometry;
+        if (mine && b.segments > 0) geometry = b.geometry;
+        const std::size_t slash = path.find_last_of("/\\");
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        auto composed = compose(s, segments, geometry, preview_, name);
+        Status saved = composed ? parts_.host.writeElsewhere(path, composed->text) : Status(composed.error());
+        if (saved) {
+            copied_ = std::pair{s, snapshots_};
+            editor_.say("Saved a copy as " + path + ".");
+        } else {
+            editor_.say(saved.message().rfind("Couldn't save", 0) == 0 ? saved.message()
+                                                                       : "Couldn't save: " + saved.message(),
+                        true);
+        }
+        next();
+        if (done) done(saved);
+    });
+}
+
+bool LevelSession::unsaved() const {
+    if (!mark_) return false;
+    const BlockoutRef& s = editor_.committed();
+    if (s == mark_->state && snapshots_ == mark_->snapshots) return false;
+    return !(copied_ && copied_->first == s && copied_->second == snapshots_);
+}
+
+void LevelSession::userActed() {
+    // At most one try a second however fast the user clicks: each writes the whole file.
+    if (!retry_.pending() || parts_.clock.now() - lastTry_ < USER_RETRY_MS) return;
+    retry_.stop();
+    queueAutosave();
 }
 
 std::vector<std::string_view> LevelSession::snapshotLines() {

@@ -56,6 +56,8 @@ public:
                 Answer<bool> answer) override;
     Result<FileStamp> stamp(const std::string& file) override;
     Result<std::string> freeName(const std::string& name) override;
+    bool writable(const std::string& file) override;
+    Status writeElsewhere(const std::string& path, const std::string& text) override;
     Status rename(const std::string& from, const std::string& to) override;
     Result<std::string> duplicate(const std::string& file) override;
     Status trash(const std::string& file) override;

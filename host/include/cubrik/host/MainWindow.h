@@ -62,7 +62,8 @@ private:
     QWidget* content_ = nullptr;
     std::array<ResizeGrip*, 8> grips_{};
     int closeWaitMs_ = CLOSE_WAIT_MS;
-    bool closing_ = false;
+    bool closing_ = false;  // the before-close actions are running
+    bool passing_ = false;  // they succeeded: this close goes through
     bool closed_ = false;
 };
 

@@ -38,6 +38,12 @@ public:
         return Error{"This host can't tell when a level file changed."};
     }
     virtual Result<std::string> freeName(const std::string& name) = 0;
+    // Whether a level file can be saved where it is; a service that can't tell says yes.
+    virtual bool canWriteLevel(const std::string&) { return true; }
+    // Saves a level document at a full path outside the levels folder.
+    virtual Status writeElsewhere(const std::string&, const std::string&) {
+        return Error{"This program can't save a level outside its levels folder."};
+    }
     virtual Status renameLevel(const std::string& from, const std::string& to) = 0;
     virtual Result<std::string> duplicateLevel(const std::string& file) = 0;
     virtual Status trashLevel(const std::string& file) = 0;

@@ -36,7 +36,7 @@ public:
     // Maximizes the window, or restores it when it is maximized.
     virtual void toggleMaximize() = 0;
     // Asks the window to close: the before-close actions run first (at most 4000 ms); a
-    // second request while they run closes at once.
+    // request while they run is ignored, and one after they failed runs them again.
     virtual void close() = 0;
     virtual bool isMaximized() const = 0;
     // Calls `listener` after every change of the window's size or maximized state.
@@ -48,7 +48,7 @@ public:
     virtual Unsubscribe beforeClose(BeforeCloseAction action) = 0;
     // An action that reports whether it succeeded (the editor's save): when it fails, or hasn't
     // reported within the wait, the window stays open and no update installs; the next close
-    // request closes all the same. A host that can't tell runs it as a plain action.
+    // request runs it again. A host that can't tell runs it as a plain action.
     using Report = std::function<void(Status)>;
     using CheckedAction = std::function<void(Report)>;
     virtual Unsubscribe beforeCloseChecked(CheckedAction action) {
@@ -103,6 +103,18 @@ public:
     // A level file's size and last write; fails when there is no such file, or when the host
     // can't tell (then the editor can't see changes made outside it).
     virtual Result<FileStamp> stamp(const std::string& file);
+    // Whether the level file can be saved where it is (its folder may be written); a host that
+    // can't tell says yes.
+    virtual bool writable(const std::string& file) {
+        (void)file;
+        return true;
+    }
+    // Saves a level document at a full path the user chose outside the levels folder, in one
+    // step, replacing a file there.
+    virtual Status writeElsewhere(const std::string& path, const std::string& text) {
+        (void)path, (void)text;
+        return Error{"There's no place outside the levels folder here."};
+    }
     // A file name for the level name `name` that no file in the folder has.
     virtual Result<std::string> freeName(const std::string& name) = 0;
     virtual Status rename(const std::string& from, const std::string& to) = 0;

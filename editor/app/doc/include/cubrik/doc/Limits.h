@@ -8,8 +8,9 @@ namespace cubrik {
 inline constexpr std::string_view DOCUMENT_FORMAT = "cubrik";
 inline constexpr int DOCUMENT_VERSION = 1;
 
-// The largest document the levels folder lists or reads, in bytes.
-inline constexpr std::size_t DOCUMENT_READ_LIMIT = 8'000'000;
+// The largest level document, in bytes: the levels folder lists and reads none larger, nor does
+// cubrik-cli, and so the editor writes none larger (it leaves out what it can rebuild first).
+inline constexpr std::size_t DOCUMENT_SIZE_LIMIT = 8'000'000;
 
 inline constexpr std::size_t MAX_ROOMS = 2000;
 inline constexpr double MAX_POSITION = 30000;  // x, y and z lie within plus and minus this

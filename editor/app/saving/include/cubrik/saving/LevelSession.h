@@ -14,6 +14,7 @@
 #include "cubrik/app/Host.h"
 #include "cubrik/doc/Document.h"
 #include "cubrik/doc/Ids.h"
+#include "cubrik/doc/Limits.h"
 #include "cubrik/saving/Clock.h"
 #include "cubrik/saving/SaveQueue.h"
 #include "cubrik/saving/SettingsStore.h"
@@ -23,10 +24,14 @@
 namespace cubrik {
 
 inline constexpr int SAVE_DELAY_MS = 800;
+// A save that failed is tried again by itself this long after, until one succeeds; and at once
+// when the user acts, though not sooner than USER_RETRY_MS after the last try.
+inline constexpr int SAVE_RETRY_MS = 3000;
+inline constexpr int USER_RETRY_MS = 1000;
 inline constexpr int PREVIEW_WIDTH = 480, PREVIEW_HEIGHT = 300;
 inline constexpr int SNAPSHOT_WIDTH = 240, SNAPSHOT_HEIGHT = 150;
 // A snapshot is refused unless the file keeps this share of its limit free for the level to
-// grow (2 MB of 80).
+// grow (200 kB of 8 MB).
 inline constexpr std::int64_t HEADROOM_SHARE = 40;
 
 // The record of the last write.
@@ -34,7 +39,7 @@ struct SavedMark {
     BlockoutRef state;              // compared by identity
     std::optional<int> segments;    // -1 for a level just started
     std::string name;
-    bool geometry = false;
+    bool geometry = false;          // written, or left out to keep within the size limit
     SnapshotsRef snapshots;         // compared by identity
 };
 
@@ -51,7 +56,7 @@ struct SessionParts {
     ViewHooks view;               // members may be empty
     IdSource ids;
     QObject* context = nullptr;   // host answers go to it
-    std::int64_t fileLimit = LEVEL_FILE_LIMIT;  // the largest document written
+    std::int64_t fileLimit = DOCUMENT_SIZE_LIMIT;  // the largest document written
 };
 
 using Done = std::function<void(Status)>;
@@ -92,6 +97,21 @@ public:
     // The build result changed: the level may now have segments to save.
     void buildChanged();
 
+    // ---- When saving fails ----
+    // The level holds changes that no file has: its state or snapshots differ from those last
+    // written (and from a copy saved elsewhere). What the editor adds by itself doesn't count.
+    bool unsaved() const;
+    // The sentence of the last save's failure while it is tried again; none once one succeeded.
+    const std::optional<std::string>& saveFailure() const { return failure_; }
+    // The user did something (a click, a key, the window coming back to the front): a failed
+    // save waiting to be tried again is tried now.
+    void userActed();
+    // The open level's file is in a folder that can't be written: changes can't be saved there.
+    bool readOnly() const { return readOnly_; }
+    // Save as… elsewhere: writes the present level and its snapshots to a full path outside the
+    // levels folder. The level's own file stays as it is; says where the copy went, or why not.
+    void saveElsewhere(const std::string& path, Done done = {});
+
     // ---- Snapshots ----
     // Takes a snapshot of the present level, named `name` or "Snapshot {K}"; gives its id.
     void takeSnapshot(std::optional<std::string> name, std::function<void(Result<std::string>)> done = {});
@@ -111,13 +131,25 @@ public:
 
 private:
     struct Target;
+    struct Composed {
+        std::string text;
+        bool geometry = false;
+        std::optional<std::string> preview;
+    };
     void scheduleSave();
+    void queueAutosave();
+    Result<Composed> compose(const BlockoutRef& s, std::optional<int> segments,
+                             const std::function<JsonRef()>& geometry,
+                             const std::optional<std::string>& preview, const std::string& file);
+    void savedAfterFailure();
+    void forgetFailure();
     void enqueueSave(bool forced, Done done);
     void runSave(bool forced, Done done);
     void resolveFile(const BlockoutRef& s, std::function<void(Result<Target>)> then);
     void writeTo(Target target, const BlockoutRef& s, std::optional<int> segments,
                  std::function<JsonRef()> geometry, int tries, Done done);
-    void failSave(const Error& error, const Done& done);
+    // Says why (once while it stays the same) and, when `retry`, tries again later.
+    void failSave(const Error& error, const Done& done, bool retry = true);
     std::vector<std::string_view> snapshotLines();
     std::int64_t snapshotBytes();
     void afterSwitch(Done done, Status status);
@@ -133,6 +165,7 @@ private:
     SessionParts parts_;
     SaveQueue queue_;
     Delay delay_;
+    Delay retry_;
     int listener_ = -1;
     std::shared_ptr<bool> alive_;
 
@@ -144,6 +177,10 @@ private:
     std::shared_ptr<const std::vector<std::string>> kept_;
     std::optional<std::string> lastSnapshot_;  // taken or gone back to last
     bool autosaveQueued_ = false;
+    std::optional<std::string> failure_;  // the failure said last, while saves fail
+    std::int64_t lastTry_ = 0;            // when a save last began to write
+    bool readOnly_ = false;
+    std::optional<std::pair<BlockoutRef, SnapshotsRef>> copied_;  // saved elsewhere
 
     struct CachedText {
         BlockoutRef level;  // held, so that the key's address stays this level's

@@ -20,6 +20,8 @@ public:
     Result<bool> createLevel(const std::string& file, const std::string& text) override;
     Result<FileStamp> stampLevel(const std::string& file) override;
     Result<std::string> freeName(const std::string& name) override;
+    bool canWriteLevel(const std::string& file) override;
+    Status writeElsewhere(const std::string& path, const std::string& text) override;
     Status renameLevel(const std::string& from, const std::string& to) override;
     Result<std::string> duplicateLevel(const std::string& file) override;
     Status trashLevel(const std::string& file) override;

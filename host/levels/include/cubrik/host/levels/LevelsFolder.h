@@ -15,12 +15,11 @@
 #include "cubrik/Result.h"
 #include "cubrik/app/LevelEntry.h"
 #include "cubrik/app/LevelFiles.h"
+#include "cubrik/doc/Limits.h"
 #include "cubrik/host/levels/SafeWrite.h"
 
 namespace cubrik::host::levels {
 
-// Bytes of the largest file listed or read: the largest document the editor writes.
-inline constexpr qint64 READ_LIMIT = LEVEL_FILE_LIMIT;
 inline const QString FOLDER_NAME = QStringLiteral("Cubrik");
 
 class LevelsFolder {
@@ -32,9 +31,11 @@ public:
 
     // levels_folder: the folder's full path.
     Result<QString> folder() const;
-    // list_levels: the level files, newest first; unreadable ones are listed as broken.
+    // list_levels: the level files, newest first; unreadable ones, and those over
+    // DOCUMENT_SIZE_LIMIT, are listed as broken.
     Result<std::vector<LevelEntry>> list() const;
-    // read_level: the file's whole text, its UTF-8 bytes as they stand.
+    // read_level: the file's whole text, its UTF-8 bytes as they stand; refuses one over
+    // DOCUMENT_SIZE_LIMIT.
     Result<QByteArray> read(const QString& file) const;
     // write_level: replaces the file with the UTF-8 text in one step, through ".{file}.saving".
     Status write(const QString& file, QByteArrayView text) const;
@@ -46,6 +47,12 @@ public:
     Result<QString> duplicate(const QString& file) const;
     // trash_level: moves the file to the system's trash, where the user can restore it.
     Status trash(const QString& file) const;
+    // Whether the level file can be saved: the folder, and the file when it exists, may be
+    // written. False when the folder can't be made or the name is bad.
+    bool writable(const QString& file) const;
+    // Saves a level document at a full path the user chose outside the folder (Save as…
+    // elsewhere), replacing the file there in one step, through ".{name}.saving" beside it.
+    Status writeElsewhere(const QString& path, QByteArrayView text) const;
     // The absolute path of a level file, once the folder is made and the name checked.
     Result<QString> pathOf(const QString& file) const;
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+class QEvent;
 class QWidget;
 
 namespace cubrik {
@@ -45,6 +46,11 @@ private:
     void wireCommands();
     void runCommand(Command c);
     void wireSaving();
+    // Asks what to do with changes that can't be saved, the window having stayed open.
+    void askUnsaved();
+    // Save as… elsewhere: a file chosen anywhere; `then` hears whether it was saved.
+    void saveElsewhere(std::function<void(bool)> then);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void wirePlay();
     void play(bool fromHere);
     void showGameDialog(const std::string& note);
