@@ -66,20 +66,25 @@ void freshFolder() {
     QSettings().setValue("cubrik-last-file", "hall.cubrik");
 }
 
-void rename(test::Program& p, const std::string& name) {
+// A change that keeps the level's name, and so its file: a box called `name` is added.
+void addBox(test::Program& p, const std::string& name) {
     auto next = std::make_shared<Blockout>(*p.editor().present());
-    next->name = name;
+    Room r = *next->rooms.at(0);
+    r.id = "added";
+    r.name = name;
+    r.y += 500;
+    next->rooms.push_back(std::make_shared<const Room>(r));
     QVERIFY(p.editor().commit(next).ok());
 }
 
 // The question asked when the window closes with changes that can't be saved, once it shows.
 QMessageBox* question(test::Program& p) {
     QMessageBox* box = nullptr;
-    QTest::qWaitFor([&] {
+    const bool shown = QTest::qWaitFor([&] {
         box = p.window.findChild<QMessageBox*>("unsavedChanges");
         return box && box->isVisible();
     }, 5000);
-    return box && box->isVisible() ? box : nullptr;
+    return shown ? box : nullptr;
 }
 
 }  // namespace
@@ -242,8 +247,8 @@ private slots:
         Program p(levels);
         QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
         levels->full = true;
-        rename(p, "Hall of echoes");
-        QTRY_COMPARE_WITH_TIMEOUT(p.message(), std::string("Couldn't save hall.cubrik: The disk is full."), 5000);
+        addBox(p, "Echo chamber");
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(p.message()), QString("Couldn't save hall.cubrik: The disk is full."), 5000);
         for (int attempt = 0; attempt < 2; ++attempt) {
             p.window.close();
             QMessageBox* box = question(p);
@@ -254,12 +259,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!p.window.findChild<QMessageBox*>("unsavedChanges"), 2000);
             QVERIFY(p.window.isVisible());
         }
-        QVERIFY(!fileHas("hall.cubrik", "Hall of echoes"));
+        QVERIFY(!fileHas("hall.cubrik", "Echo chamber"));
         QVERIFY(QDir(documents()).entryList(QDir::Hidden | QDir::Files, QDir::Name).filter(".saving").isEmpty());
         // Room is made: saved without an edit.
         levels->full = false;
-        QTRY_VERIFY_WITH_TIMEOUT(fileHas("hall.cubrik", "Hall of echoes"), SAVE_RETRY_MS + 3000);
-        QCOMPARE(p.message(), std::string("Saved to hall.cubrik."));
+        QTRY_VERIFY_WITH_TIMEOUT(fileHas("hall.cubrik", "Echo chamber"), SAVE_RETRY_MS + 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(p.message()), QString("Saved to hall.cubrik."), 2000);
         p.window.close();
         QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
     }
@@ -270,14 +275,14 @@ private slots:
         Program p(levels);
         QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
         levels->full = true;
-        rename(p, "Hall of echoes");
+        addBox(p, "Echo chamber");
         p.window.close();
         QMessageBox* box = question(p);
         QVERIFY(box);
         box->findChild<QPushButton*>("closeWithoutSaving")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
-        QVERIFY(!fileHas("hall.cubrik", "Hall of echoes"));
-        QVERIFY(fileHas("hall.cubrik", "\"Hall\""));
+        QVERIFY(!fileHas("hall.cubrik", "Echo chamber"));
+        QVERIFY(fileHas("hall.cubrik", "\"Hall\""));  // the file as it was
     }
 
     // Opening a level in a folder that can't be written says so once, and the picture and

@@ -141,7 +141,8 @@ TEST_F(ProcessWorkers, WorkerBreakingDownTwiceIsToldOnceAndAFreshOneServesTheNex
         ASSERT_TRUE(waitFor([&] { return !told.empty() && !runner.busy(); }));
         waitFor([] { return false; }, 200);  // nothing more is said, nothing more is built
         EXPECT_EQ(told, std::vector<std::string>{brokeDownText(c.failure)});
-        EXPECT_TRUE(runner.shownProblems().empty());
+        for (const BuildProblem& p : runner.shownProblems())  // the last level's, if any
+            EXPECT_EQ(p.text.find(c.failure), std::string::npos) << p.text;
         EXPECT_FALSE(runner.built() && runner.built()->b == broken);
         EXPECT_FALSE(runner.inPlace());
         auto fine = level({"fine", std::to_string(++n)});
