@@ -9,14 +9,13 @@
 #include "BuildLevelParts.h"
 #include "GameViewParts.h"
 #include "cubrik/builder/Corners.h"
+#include "cubrik/builder/turned/SoundCell.h"
 #include "cubrik/game/SettleSplits.h"
 
 namespace cubrik {
 namespace {
 
 constexpr double FIX = 65536.0;
-// The game's fixed-point dot product rounds down: under one 1/65536th it is 0 or less.
-constexpr double FIX_STEP = 1.0 / FIX;
 
 // The side's four corners and vertex numbers, in its order.
 struct SideOf {
@@ -102,41 +101,6 @@ double inFront(const SideOf& s, Split split, V3 p) {
     return foldsOut ? std::min(d0, d1) : std::max(d0, d1);
 }
 
-V3 unitOr0(V3 a) {
-    const double n = length(a);
-    return n > 0 ? a / n : V3{};
-}
-
-V3 sideMiddle(const std::array<V3, 8>& c, int side) {
-    V3 sum;
-    for (int p = 0; p < 4; ++p) sum = sum + c[SIDE_CORNERS[side][p]];
-    return sum / 4;
-}
-
-// The game's editor: the way from the front side's middle to the back's, from the left's to the
-// right's and from the bottom's to the top's make a right-handed turn, and at each side's
-// corners 1 and 2 the corners turn round the way in. The editor takes a turn that is exactly
-// flat as wrong too; here a corner flat to within FLAT passes, as flat passes for shaped boxes.
-bool twistedCorners(const std::array<V3, 8>& c) {
-    constexpr int LEFT = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, BACK = 4, FRONT = 5;
-    const V3 f = unitOr0(sideMiddle(c, BACK) - sideMiddle(c, FRONT));
-    const V3 r = unitOr0(sideMiddle(c, RIGHT) - sideMiddle(c, LEFT));
-    const V3 u = unitOr0(sideMiddle(c, TOP) - sideMiddle(c, BOTTOM));
-    if (dot(cross(f, r), u) < FIX_STEP) return true;
-    V3 mid;
-    for (const V3& p : c) mid = mid + p / 8;
-    for (int side = 0; side < 6; ++side) {
-        const V3 in = mid - sideMiddle(c, side);
-        const auto& q = SIDE_CORNERS[side];
-        for (int at = 1; at <= 2; ++at) {
-            const V3 a = unitOr0(c[q[at]] - c[q[at - 1]]);
-            const V3 b = unitOr0(c[q[at + 1]] - c[q[at]]);
-            if (dot(in, cross(a, b)) < -FLAT) return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 SideSplits loadedSplits(const Level& level, int segment) {
@@ -185,7 +149,7 @@ GameFaults gameFaults(const Level& level, int segment) {
         least = std::min(least, inFront(s, splits[side], mid));
     }
     out.thin = !out.middleOutside && !(2 * least >= THIN);
-    out.twisted = twistedCorners(shape.corners);
+    out.twisted = !windsRound(shape.corners);
     return out;
 }
 
