@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -105,7 +104,7 @@ TEST(TurnedPlacement, EveryShapeTouchingOrNearAWallIsBuiltOrTold) {
         table << "\n";
     }
     std::cout << table.str() << built << " of " << all << " built, " << sound << " sound\n";
-    EXPECT_GE(built, 91);
+    EXPECT_GE(built, 89);
 }
 
 bool builtAround(const Segments& segs, const RoomRef& solid) {
@@ -210,7 +209,11 @@ TEST(TurnedPlacement, RandomSmallLevelsAreSoundInTheGamesEyesOrSaySo) {
         for (const RoomRef& r : b->rooms) {
             if (!r->solid) continue;
             ++solids;
-            built += builtAround(segs, r);
+            const bool isBuilt = builtAround(segs, r);
+            built += isBuilt;
+            if (!isBuilt) {
+                EXPECT_TRUE(toldOf(told, r->id)) << r->name << " is not told of";
+            }
         }
         const std::optional<Level> level = levelShape(segs);
         ASSERT_TRUE(level);

@@ -34,6 +34,10 @@ constexpr double ON_ONE_FACE = 0.6;
 constexpr double STRAIGHT_ENOUGH = 0.1;
 // More unsound segments than this after two rings: a third won't help.
 constexpr int CLOSE = 3;
+// Relaxed fills tried in one search of a cage (and on each footing): the likeliest choices come
+// first, and a cage that none of them suits rarely suits a later one, while each costs a
+// relaxation.
+constexpr int MOST_TRIES = 16;
 
 constexpr std::array<std::array<int, 2>, 4> PAIRS = {{{1, 2}, {2, 1}, {2, 2}, {1, 1}}};
 // A shape by its walls that no fill suits is tried again standing on a footing taken this
@@ -135,6 +139,7 @@ public:
 
 private:
     void searchOnce() {
+        tries_ = 0;
         for (bool flat : {true, false}) {
             // Only a box's corners on a wall are placed by faces: a shape's fills are the same.
             if (!flat && (settled() || shaped(*solid_))) break;
@@ -146,6 +151,7 @@ private:
                     break;
                 }
                 for (const auto& pair : PAIRS) {
+                    if (tries_ >= MOST_TRIES) return;
                     tryPair(flat, whole, pair);
                     if (settled() && best_.lost == 0 && best_.dent <= STRAIGHT_ENOUGH)
                         break;
@@ -175,7 +181,7 @@ private:
     };
 
     std::optional<Attempt> attempt(bool flat, bool whole, std::array<int, 2> pair, int rings,
-                                   bool outlined) const {
+                                   bool outlined) {
         RadialOptions opt;
         opt.rings = rings;
         opt.open = [this](V3 p) { return open(p); };
@@ -184,8 +190,10 @@ private:
         opt.flat = flat;
         opt.outlined = outlined;
         opt.lift = lift_;
+        if (tries_ >= MOST_TRIES) return std::nullopt;
         auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
         if (!fill) return std::nullopt;
+        ++tries_;
         if (relax_) {
             const auto& keep = fill->keep;
             relax_(fill->segs, fill->pinned,
@@ -279,6 +287,7 @@ private:
     bool throughWall_ = false;
     bool footings_ = false;
     double lift_ = 0;
+    int tries_ = 0;
     Measures best_;
     std::optional<Segments> bestSegs_;
 };
