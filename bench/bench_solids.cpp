@@ -1,5 +1,6 @@
 // Turned solids in the whole build: one in a margin cage and one in a tight cage, cold and from
-// the caches, and an edit elsewhere in a level with ten of them.
+// the caches, and an edit elsewhere in a level with ten of them; shapes touching walls, the
+// hardest alone and ten in a level, cold and after an edit elsewhere.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -21,10 +22,12 @@ RoomRef roomAt(const std::string& name, int x, int y, int z, int w, int h, int d
     return std::make_shared<const Room>(std::move(r));
 }
 
-RoomRef solidAt(const std::string& name, int x, int y, int z, std::array<double, 3> rot) {
-    Room r = *roomAt(name, x, y, z, 20, 20, 20);
+RoomRef solidAt(const std::string& name, int x, int y, int z, std::array<double, 3> rot,
+                Shape shape = Shape::Box, std::array<int, 3> size = {20, 20, 20}) {
+    Room r = *roomAt(name, x, y, z, size[0], size[1], size[2]);
     r.solid = true;
     r.rot = rot;
+    r.shape = shape;
     return std::make_shared<const Room>(std::move(r));
 }
 
@@ -112,6 +115,91 @@ void BM_EditElsewhereWithTenSolids(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(count);
 }
 BENCHMARK(BM_EditElsewhereWithTenSolids)->Unit(benchmark::kMillisecond);
+
+// Shapes against the walls of a room 200 x 100 x 200, the slowest found for one solid: each
+// searches every fill of every tight cage, on every footing, before it is built or given up.
+struct Touching {
+    Shape shape;
+    int x, y, z;
+    std::array<int, 3> size;
+    std::array<double, 3> rot;
+};
+constexpr std::array<Touching, 5> HARD = {{
+    {Shape::Cone, 3, 30, 85, {30, 30, 30}, {0, 20, 0}},      // 0: a cone 3 from a wall
+    {Shape::Cone, 85, 0, 85, {30, 40, 30}, {0, 20, 0}},      // 1: a cone standing on the floor
+    {Shape::Cylinder, 85, 0, 85, {20, 60, 20}, {0, 0, 35}},  // 2: a cylinder leaning
+    {Shape::Sphere, 50, 0, 50, {100, 100, 100}, {0, 35, 0}}, // 3: a sphere floor to ceiling
+    {Shape::Box, 85, 0, 85, {20, 60, 20}, {0, 0, 35}},       // 4: a box leaning
+}};
+
+void BM_HardSolidCold(benchmark::State& state) {
+    const Touching& t = HARD[static_cast<std::size_t>(state.range(0))];
+    const BlockoutRef b =
+        blockoutOf({roomAt("room", 0, 0, 0, 200, 100, 200),
+                    solidAt("solid", t.x, t.y, t.z, t.rot, t.shape, t.size)});
+    std::size_t around = 0;
+    for (auto _ : state) {
+        forgetClearances();
+        forgetRadialFills();
+        const Segments segs = buildSegments(b);
+        around = 0;
+        for (const SegmentBox& s : segs) around += s.around != nullptr;
+        benchmark::DoNotOptimize(segs.data());
+    }
+    state.counters["around"] = static_cast<double>(around);
+}
+BENCHMARK(BM_HardSolidCold)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Ten rooms 100 x 60 x 100 in a row, each with a turned solid touching its walls: cylinders and
+// cones standing on the floor, spheres resting on it, boxes floor to ceiling; and a box far off
+// that an edit moves.
+BlockoutRef tenTouching(int moved) {
+    std::vector<RoomRef> rooms;
+    const Shape shapes[] = {Shape::Cylinder, Shape::Cone, Shape::Sphere, Shape::Box};
+    for (int i = 0; i < 10; ++i) {
+        const int x = 100 * i;
+        const Shape shape = shapes[i % 4];
+        const std::array<int, 3> size = shape == Shape::Box      ? std::array<int, 3>{20, 60, 20}
+                                        : shape == Shape::Sphere ? std::array<int, 3>{30, 30, 30}
+                                                                 : std::array<int, 3>{20, 40, 20};
+        rooms.push_back(roomAt("room" + std::to_string(i), x, 0, 0, 100, 60, 100));
+        rooms.push_back(solidAt("solid" + std::to_string(i), x + 40, 0, 40, {0, 15.0 + 6 * i, 0},
+                                shape, size));
+    }
+    rooms.push_back(roomAt("far", 2000 + moved, 0, 0, 60, 40, 60));
+    return blockoutOf(std::move(rooms));
+}
+
+void BM_TenTouchingCold(benchmark::State& state) {
+    const BlockoutRef b = tenTouching(0);
+    std::size_t around = 0;
+    for (auto _ : state) {
+        forgetClearances();
+        forgetRadialFills();
+        const Segments segs = buildSegments(b);
+        around = 0;
+        for (const SegmentBox& s : segs) around += s.around != nullptr;
+        benchmark::DoNotOptimize(segs.data());
+    }
+    state.counters["around"] = static_cast<double>(around);
+}
+BENCHMARK(BM_TenTouchingCold)->Unit(benchmark::kMillisecond);
+
+void BM_TenTouchingEditElsewhere(benchmark::State& state) {
+    buildSegments(tenTouching(0));
+    int moved = 0;
+    std::size_t count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const BlockoutRef b = tenTouching(++moved % 40);
+        state.ResumeTiming();
+        const Segments segs = buildSegments(b);
+        count = segs.size();
+        benchmark::DoNotOptimize(segs.data());
+    }
+    state.counters["segments"] = static_cast<double>(count);
+}
+BENCHMARK(BM_TenTouchingEditElsewhere)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace cubrik

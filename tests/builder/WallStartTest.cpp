@@ -59,6 +59,23 @@ TEST(WallStart, RestingOnTheFloorTouchesIt) {
     EXPECT_FALSE(s.stuck);
 }
 
+// A shape on the floor is measured a little way in, where its cross-section is sure; asked for
+// a footing, that far in: a ball resting on the floor then has a footing 3 units up (0.15 of
+// its 20-unit reach across the floor), and starts under its middle.
+TEST(WallStart, AShapeOnTheFloorIsMeasuredOnItsFooting) {
+    const Room ball = solidAt(80, 0, 80, 40, 40, 40, {0, 30, 0}, Shape::Sphere);
+    const Span cage{{60, 0, 60}, {140, 60, 140}};
+    const WallStart touching = wallStart(cage, ball);
+    ASSERT_EQ(touching.walls, (std::vector<Wall>{{1, -1, 0, true}}));
+    EXPECT_NEAR(touching.lift[0], 20 * TOUCH_LIFT, 1e-12);
+    const WallStart footing = wallStart(cage, ball, 0.15);
+    EXPECT_NEAR(footing.lift[0], 3, 1e-12);
+    expectNear(footing.o, {100, 0, 100});
+    expectNear(footing.lifted(footing.o, {0}), {100, 3, 100});
+    // A box is measured on its own face.
+    EXPECT_EQ(wallStart(cage, diamondAt(40, 0, 40)).lift[0], 0);
+}
+
 TEST(WallStart, NoWallsStartAtTheMiddle) {
     WallStart s = wallStart({{20, 5, 20}, {80, 55, 80}}, diamondAt(40, 20, 40));
     EXPECT_TRUE(s.walls.empty());

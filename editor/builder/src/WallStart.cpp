@@ -17,12 +17,14 @@ constexpr int DEEPEST_GRID = 25;
 constexpr int LINE_STEPS = 16;
 constexpr int LINE_PASSES = 3;
 
-std::vector<Wall> wallsOf(const Span& cage, const Span& reach) {
+// With `near`, a face the solid comes within that distance of is a wall too, which it touches.
+std::vector<Wall> wallsOf(const Span& cage, const Span& reach, double near) {
     std::vector<Wall> walls;
+    const double within = std::max(BEYOND, near);
     for (int k = 0; k < 3; ++k) {
-        if (reach.lo[k] < cage.lo[k] + BEYOND)
+        if (reach.lo[k] < cage.lo[k] + within)
             walls.push_back({k, -1, cage.lo[k], reach.lo[k] >= cage.lo[k] - BEYOND});
-        if (reach.hi[k] > cage.hi[k] - BEYOND)
+        if (reach.hi[k] > cage.hi[k] - within)
             walls.push_back({k, 1, cage.hi[k], reach.hi[k] <= cage.hi[k] + BEYOND});
     }
     return walls;
@@ -48,7 +50,8 @@ void forEachEdge(const std::array<V3, 8>& corners, F f) {
 
 // Through one wall: the middle of where the wall cuts the box, well inside the solid even when
 // only a corner pokes through; for a shape, the deepest point of that rectangle on the wall.
-V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const Wall& w, V3 o) {
+V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const WallStart& s, V3 o) {
+    const Wall& w = s.walls[0];
     V3 sum, lo, hi;
     int count = 0;
     forEachEdge(corners, [&](V3 a, V3 b) {
@@ -59,12 +62,18 @@ V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const Wall& 
         for (int k = 0; k < 3; ++k)
             lo[k] = std::min(lo[k], (*p)[k]), hi[k] = std::max(hi[k], (*p)[k]);
     });
-    if (count == 0) return o;
-    o = sum / count;
+    if (count == 0 && s.lift[0] == 0) return o;
+    if (count > 0) o = sum / count;
     o[w.axis] = w.at;
     if (!shaped(r)) return o;
     ShapeDepth depth = shapeDepth(r);
     int a = w.axis == 0 ? 1 : 0, b = w.axis == 2 ? 1 : 2;
+    if (s.lift[0] > 0) {
+        // The cross-section taken further in is wider than where the edges cross the wall.
+        const Span reach = reachOfShape(r);
+        lo[a] = reach.lo[a], hi[a] = reach.hi[a];
+        lo[b] = reach.lo[b], hi[b] = reach.hi[b];
+    }
     double least = 0;
     V3 best = o;
     for (int i = 0; i < DEEPEST_GRID; ++i)
@@ -72,7 +81,7 @@ V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const Wall& 
             V3 p = o;
             p[a] = lo[a] + (hi[a] - lo[a]) * i / (DEEPEST_GRID - 1);
             p[b] = lo[b] + (hi[b] - lo[b]) * j / (DEEPEST_GRID - 1);
-            double d = depth(p);
+            double d = depth(s.lifted(p, {0}));
             if ((i == 0 && j == 0) || d < least) least = d, best = p;
         }
     return best;
@@ -81,7 +90,9 @@ V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const Wall& 
 // The point on the wall deepest in the solid, moving only along the free axes (those with no
 // walls), searched on a grid that narrows round the best so far.
 // a and b are the free axes, -1 for none.
-V3 deepestOnWall(const ShapeDepth& depth, V3 start, int a, int b, const Span& cage) {
+V3 deepestOnWall(const ShapeDepth& shapeDepth, const WallStart& s, int wall, V3 start, int a,
+                 int b, const Span& cage) {
+    const auto depth = [&](V3 p) { return shapeDepth(s.lifted(p, {wall})); };
     V3 best = start;
     double least = depth(best);
     V3 lo = cage.lo, hi = cage.hi;
@@ -107,6 +118,14 @@ V3 deepestOnWall(const ShapeDepth& depth, V3 start, int a, int b, const Span& ca
 
 }  // namespace
 
+V3 WallStart::lifted(V3 p, const std::vector<int>& on) const {
+    for (int i : on) {
+        const Wall& w = walls[static_cast<std::size_t>(i)];
+        p[w.axis] = w.at - w.dir * lift[static_cast<std::size_t>(i)];
+    }
+    return p;
+}
+
 V3 WallStart::startAt(V3 p) const {
     if (!ends) return o;
     const V3& a = (*ends)[0];
@@ -117,9 +136,19 @@ V3 WallStart::startAt(V3 p) const {
     return q;
 }
 
-WallStart wallStart(const Span& cage, const Room& r) {
+WallStart wallStart(const Span& cage, const Room& r, double lift) {
     WallStart s;
-    s.walls = wallsOf(cage, reachOfShape(r));
+    const Span reach = reachOfShape(r);
+    // A shape on a footing reaches out to walls it comes near.
+    const bool footing = lift > 0 && shaped(r);
+    s.walls = wallsOf(cage, reach, footing ? NEAR_WALL : 0);
+    for (std::size_t i = 0; i < s.walls.size(); ++i) {
+        const Wall& w = s.walls[i];
+        const double across = (reach.hi[w.axis] - reach.lo[w.axis]) / 2;
+        // How far the solid stands off the wall, when it does.
+        const double gap = std::max(0.0, w.dir < 0 ? reach.lo[w.axis] - w.at : w.at - reach.hi[w.axis]);
+        s.lift[i] = footing ? gap + across * lift : w.touches && shaped(r) ? across * TOUCH_LIFT : 0;
+    }
     std::array<int, 3> perAxis{};
     for (const Wall& w : s.walls) ++perAxis[w.axis];
     int both = static_cast<int>(std::count(perAxis.begin(), perAxis.end(), 2));
@@ -133,7 +162,7 @@ WallStart wallStart(const Span& cage, const Room& r) {
     s.o = f.c;
     for (const Wall& w : s.walls)
         if (w.axis != s.lineAxis) s.o[w.axis] = w.at;
-    if (s.walls.size() == 1) s.o = singleWallStart(r, corners, s.walls[0], s.o);
+    if (s.walls.size() == 1) s.o = singleWallStart(r, corners, s, s.o);
 
     if (s.lineAxis >= 0) {
         std::array<int, 2> free{-1, -1};
@@ -144,7 +173,11 @@ WallStart wallStart(const Span& cage, const Room& r) {
         for (int e = 0; e < 2; ++e) {
             V3 start = s.o;
             start[s.lineAxis] = e == 0 ? cage.lo[s.lineAxis] : cage.hi[s.lineAxis];
-            ends[e] = deepestOnWall(depth, start, free[0], free[1], cage);
+            int wall = 0;
+            for (std::size_t i = 0; i < s.walls.size(); ++i)
+                if (s.walls[i].axis == s.lineAxis && s.walls[i].dir == (e == 0 ? -1 : 1))
+                    wall = static_cast<int>(i);
+            ends[e] = deepestOnWall(depth, s, wall, start, free[0], free[1], cage);
         }
         s.ends = ends;
     }

@@ -70,33 +70,6 @@ private:
     std::vector<PointKey> keys_;
 };
 
-// Numbers the corners in the order first met and gives the segments their corner numbers;
-// fails, naming the box, at the first corner out of the file's reach.
-Status numberCorners(const Segments& segs, Level& level) {
-    CornerNumbers numbers(segs.size() * 8);
-    level.vertices.reserve(segs.size() * 4);
-    level.segments.resize(segs.size());
-    for (std::size_t i = 0; i < segs.size(); ++i) {
-        const std::array<V3, 8> corners = segmentCorners(segs[i]);
-        for (int c = 0; c < 8; ++c) {
-            const V3 p = corners[c];
-            const auto [n, first] = numbers.number(pointKey(p));
-            if (first) {
-                if (!withinReach(p))
-                    return levelFileError(segs[i].room->name +
-                                          " reaches past 32767 units from the middle: a level "
-                                          "file can't hold it.");
-                level.vertices.push_back(
-                    {static_cast<std::int32_t>(roundHalfUp(p.x * UNIT)),
-                     static_cast<std::int32_t>(roundHalfUp(p.y * UNIT)),
-                     static_cast<std::int32_t>(roundHalfUp(p.z * UNIT))});
-            }
-            level.segments[i].verts[c] = n;
-        }
-    }
-    return success();
-}
-
 FileInfo gameDataHeader(std::size_t preambleBytes) {
     FileInfo f;
     f.version = GAME_DATA_VERSION;
@@ -128,6 +101,31 @@ void fixedValues(const Blockout& b, Level& level) {
 }
 
 }  // namespace
+
+Status numberCorners(const Segments& segs, Level& level) {
+    CornerNumbers numbers(segs.size() * 8);
+    level.vertices.reserve(segs.size() * 4);
+    level.segments.resize(segs.size());
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+        const std::array<V3, 8> corners = segmentCorners(segs[i]);
+        for (int c = 0; c < 8; ++c) {
+            const V3 p = corners[c];
+            const auto [n, first] = numbers.number(pointKey(p));
+            if (first) {
+                if (!withinReach(p))
+                    return levelFileError(segs[i].room->name +
+                                          " reaches past 32767 units from the middle: a level "
+                                          "file can't hold it.");
+                level.vertices.push_back(
+                    {static_cast<std::int32_t>(roundHalfUp(p.x * UNIT)),
+                     static_cast<std::int32_t>(roundHalfUp(p.y * UNIT)),
+                     static_cast<std::int32_t>(roundHalfUp(p.z * UNIT))});
+            }
+            level.segments[i].verts[c] = n;
+        }
+    }
+    return success();
+}
 
 LevelFileError segmentsPassedError() {
     const std::string most = std::to_string(FILE_SEGMENTS);

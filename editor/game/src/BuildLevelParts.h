@@ -4,12 +4,20 @@
 #include <vector>
 
 #include "cubrik/builder/Blockout.h"
+#include "cubrik/builder/Corners.h"
 #include "cubrik/builder/SegmentBox.h"
 #include "cubrik/Result.h"
 #include "cubrik/game/Level.h"
 #include "cubrik/game/LevelFileError.h"
 
 namespace cubrik {
+
+// Numbers the corners in the order first met and gives the segments their corner numbers;
+// fails, naming the box, at the first corner out of the file's reach.
+Status numberCorners(const Segments& segs, Level& level);
+
+// The first other segment that has this side's face; -1 when none.
+int beyond(const FaceMap& faces, int segment, int side);
 
 // Each segment's six sides (openings, walls and closed sides, with their textures and corner
 // light) and the wall records, into the level's segments and walls.

@@ -63,14 +63,13 @@ Wall wallRecord(int segment, int side, SideKind kind) {
     return w;
 }
 
-// The first other segment that has this side's face; -1 when none.
+}  // namespace
+
 int beyond(const FaceMap& faces, int segment, int side) {
     for (const SideRef& r : faces.sidesAt(segment, side))
         if (r.segment != segment) return r.segment;
     return -1;
 }
-
-}  // namespace
 
 Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level) {
     const FaceMap faces = faceMap(segs);

@@ -94,7 +94,7 @@ public:
           solid_(solid),
           opt_(opt),
           box_(*solid),
-          ws_(wallStart(cage, *solid)),
+          ws_(wallStart(cage, *solid, opt.lift)),
           depth_(shapeDepth(*solid)) {}
 
     std::optional<RadialFill> run();

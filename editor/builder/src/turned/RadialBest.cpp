@@ -30,12 +30,19 @@ constexpr int FILL_BUDGET = 4000;
 constexpr double KEPT = 0.05;
 // A side lies on one face of the box when its corners are all this near the face's plane.
 constexpr double ON_ONE_FACE = 0.6;
-// A fill this straight, sound, fold-free and keeping every corner ends the search.
+// A fill this straight, sound, twist- and fold-free and keeping every corner ends the search.
 constexpr double STRAIGHT_ENOUGH = 0.1;
 // More unsound segments than this after two rings: a third won't help.
 constexpr int CLOSE = 3;
+// Relaxed fills tried in one search of a cage (and on each footing): the likeliest choices come
+// first, and a cage that none of them suits rarely suits a later one, while each costs a
+// relaxation.
+constexpr int MOST_TRIES = 16;
 
 constexpr std::array<std::array<int, 2>, 4> PAIRS = {{{1, 2}, {2, 1}, {2, 2}, {1, 1}}};
+// A shape by its walls that no fill suits is tried again standing on a footing taken this
+// share of its reach into the cage (WallStart's lift), the least first.
+constexpr std::array<double, 2> FOOTINGS = {0.15, 0.3};
 
 // The exact bits of everything a fill depends on.
 using Key = std::vector<std::uint64_t>;
@@ -83,11 +90,19 @@ int unsound(const Segments& segs) {
     return bad;
 }
 
+// Sound segments the game's editor would still take as twisted.
+int twisted(const Segments& segs) {
+    int count = 0;
+    for (const SegmentBox& s : segs) count += s.pts && soundCell(*s.pts) && !windsRound(*s.pts);
+    return count;
+}
+
 struct Measures {
     double bad = std::numeric_limits<double>::infinity();
-    double folds = bad, lost = bad, dent = bad;
+    double twisted = bad, folds = bad, lost = bad, dent = bad;
     bool betterThan(const Measures& o) const {
         if (bad != o.bad) return bad < o.bad;
+        if (twisted != o.twisted) return twisted < o.twisted;
         if (folds != o.folds) return folds < o.folds;
         if (lost != o.lost) return lost < o.lost;
         return dent < o.dent;
@@ -105,12 +120,29 @@ public:
           openings_(openings),
           relax_(relax),
           frame_(frameOf(*solid)) {
-        throughWall_ = !shaped(*solid) && !wallStart(cage, *solid).walls.empty();
+        const bool walls = !wallStart(cage, *solid).walls.empty();
+        throughWall_ = !shaped(*solid) && walls;
+        // A shape near a wall it doesn't reach may still stand on a footing out to it.
+        footings_ = shaped(*solid) && !wallStart(cage, *solid, FOOTINGS[0]).walls.empty();
     }
 
     std::optional<Segments> run() {
+        searchOnce();
+        if (footings_)
+            for (double lift : FOOTINGS) {
+                if (settled()) break;
+                lift_ = lift;
+                searchOnce();
+            }
+        return bestSegs_;
+    }
+
+private:
+    void searchOnce() {
+        tries_ = 0;
         for (bool flat : {true, false}) {
-            if (!flat && settled()) break;
+            // Only a box's corners on a wall are placed by faces: a shape's fills are the same.
+            if (!flat && (settled() || shaped(*solid_))) break;
             bool stop = false;
             for (bool whole : {true, false}) {
                 if (!whole && !throughWall_) break;
@@ -119,20 +151,18 @@ public:
                     break;
                 }
                 for (const auto& pair : PAIRS) {
+                    if (tries_ >= MOST_TRIES) return;
                     tryPair(flat, whole, pair);
-                    if (best_.bad == 0 && best_.folds == 0 && best_.lost == 0 &&
-                        best_.dent <= STRAIGHT_ENOUGH)
+                    if (settled() && best_.lost == 0 && best_.dent <= STRAIGHT_ENOUGH)
                         break;
                 }
             }
             if (stop) break;
         }
-        return bestSegs_;
     }
 
-private:
     // The best so far is sound and fold-free: no try with whole or flat false is made.
-    bool settled() const { return best_.bad == 0 && best_.folds == 0; }
+    bool settled() const { return best_.bad == 0 && best_.twisted == 0 && best_.folds == 0; }
 
     bool open(V3 p) const {
         for (const Opening& o : openings_) {
@@ -151,7 +181,7 @@ private:
     };
 
     std::optional<Attempt> attempt(bool flat, bool whole, std::array<int, 2> pair, int rings,
-                                   bool outlined) const {
+                                   bool outlined) {
         RadialOptions opt;
         opt.rings = rings;
         opt.open = [this](V3 p) { return open(p); };
@@ -159,8 +189,11 @@ private:
         opt.whole = whole;
         opt.flat = flat;
         opt.outlined = outlined;
+        opt.lift = lift_;
+        if (tries_ >= MOST_TRIES) return std::nullopt;
         auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
         if (!fill) return std::nullopt;
+        ++tries_;
         if (relax_) {
             const auto& keep = fill->keep;
             relax_(fill->segs, fill->pinned,
@@ -197,7 +230,8 @@ private:
             }
         }
         textureAround(segs, *solid_);
-        Measures m{double(a.bad), double(folds(segs)), double(lost(segs)), dent};
+        Measures m{double(a.bad), double(twisted(segs)), double(folds(segs)), double(lost(segs)),
+                   dent};
         if (m.betterThan(best_)) {
             best_ = m;
             bestSegs_ = segs;
@@ -251,6 +285,9 @@ private:
     const Relaxer& relax_;
     Frame frame_;
     bool throughWall_ = false;
+    bool footings_ = false;
+    double lift_ = 0;
+    int tries_ = 0;
     Measures best_;
     std::optional<Segments> bestSegs_;
 };

@@ -84,10 +84,14 @@ bool Radial::innerPoints() {
             Leave out = leave(box_.h, c.s, c.d);
             c.u = out.face < 0 ? c.s : c.s + c.d * out.t;
             if (shaped_) {
-                V3 in = c.s, past = c.u;
+                // On a footing the start may stand off the solid: out to the cage corner.
+                const bool footing = std::any_of(c.walls.begin(), c.walls.end(), [&](int w) {
+                    return ws_.lift[static_cast<std::size_t>(w)] > 0;
+                });
+                V3 in = c.s, past = footing ? box_.own(c.p) : c.u;
                 for (int i = 0; i < SURFACE_HALVINGS; ++i) {
                     V3 mid = (in + past) / 2;
-                    (shapeDepthOwn(mid) <= 1 ? in : past) = mid;
+                    (depth_(ws_.lifted(box_.level(mid), c.walls)) <= 1 ? in : past) = mid;
                 }
                 c.u = in;
             } else if (opt_.flat) {

@@ -28,7 +28,15 @@ bool Radial::startsTooNearSurface() const {
     if (ws_.ends) starts = {(*ws_.ends)[0], (*ws_.ends)[1]};
     for (V3 p : starts) {
         if (shaped_) {
-            if (depth_(p) > SHAPE_START_DEPTH) return true;
+            // On a footing (or a wall it touches) the start lies on the solid's surface by
+            // design: only its place along the wall counts.
+            std::vector<int> on;
+            for (std::size_t w = 0; w < ws_.walls.size(); ++w)
+                if (p[ws_.walls[w].axis] == ws_.walls[w].at) on.push_back(static_cast<int>(w));
+            V3 q = ws_.lifted(p, on);
+            for (int w : on)
+                if (ws_.lift[static_cast<std::size_t>(w)] > 0) q[ws_.walls[w].axis] = box_.f.c[ws_.walls[w].axis];
+            if (depth_(q) > SHAPE_START_DEPTH) return true;
             continue;
         }
         // A start on a face the solid lies on is on its surface by design: only its place

@@ -13,6 +13,7 @@
 #include "cubrik/builder/Span.h"
 #include "cubrik/builder/turned/Clearances.h"
 #include "cubrik/builder/turned/SoundCell.h"
+#include "cubrik/game/GameChecks.h"
 
 namespace cubrik {
 namespace {
@@ -24,6 +25,7 @@ struct PerBox {
     std::vector<int> segments, flown, seen;
     std::vector<int> around, inner, bentInward;
     std::vector<int> unsoundAround;  // segments around a turned solid that are not sound
+    std::vector<char> toldBent;      // each segment: already told of as bent inward
     std::vector<int> first;  // its first segment, -1 for none
     std::vector<int> boxOf;  // each segment's box, -1 for none
 };
@@ -56,8 +58,8 @@ PerBox countByBox(const Blockout& b, const Segments& segs) {
     const std::size_t n = b.rooms.size();
     PerBox p{std::vector<int>(n, 0), std::vector<int>(n, 0), std::vector<int>(n, 0),
              std::vector<int>(n, 0), std::vector<int>(n, 0), std::vector<int>(n, 0),
-             std::vector<int>(n, 0), std::vector<int>(n, -1),
-             std::vector<int>(segs.size(), -1)};
+             std::vector<int>(n, 0), std::vector<char>(segs.size(), 0),
+             std::vector<int>(n, -1), std::vector<int>(segs.size(), -1)};
     BoxIndex index(b);
     for (std::size_t i = 0; i < segs.size(); ++i) {
         const SegmentBox& s = segs[i];
@@ -68,13 +70,13 @@ PerBox countByBox(const Blockout& b, const Segments& segs) {
         }
         if (const int r = index.of(s.around); r >= 0) {
             ++p.around[r];
-            if (!soundCell(segmentCorners(s))) ++p.unsoundAround[r];
+            if (!soundCell(segmentCorners(s))) ++p.unsoundAround[r], p.toldBent[i] = 1;
         }
         if (s.inner)
             if (const int r = index.of(s.inner->solid); r >= 0) ++p.inner[r];
         if (s.bent)
             if (const int r = index.of(s.bent); r >= 0 && !convex(segmentCorners(s), BENT_INWARD))
-                ++p.bentInward[r];
+                ++p.bentInward[r], p.toldBent[i] = 1;
     }
     return p;
 }
@@ -186,6 +188,55 @@ void bentAround(const Blockout& b, const PerBox& p, std::vector<Problem>& out) {
     }
 }
 
+// Segments the game itself would get wrong, by the box that made them: the turned solid they
+// are built around, else the shaped box that bent them, else their room. Those already told of
+// as bent inward are not counted again. Only levels with segments of their own corners are
+// looked at: plain boxes always pass.
+void wrongInGame(const Blockout& b, const Segments& segs, const PerBox& p,
+                 std::vector<Problem>& out) {
+    if (std::none_of(segs.begin(), segs.end(), [](const SegmentBox& s) { return bool(s.pts); }))
+        return;
+    const std::optional<Level> level = levelShape(segs);
+    if (!level) return;
+    struct Count {
+        int segments = 0;
+        bool outside = false, twisted = false, thin = false;
+    };
+    std::vector<Count> counts(b.rooms.size());
+    BoxIndex index(b);
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+        if (p.toldBent[i]) continue;
+        const GameFaults f = gameFaults(*level, static_cast<int>(i));
+        if (!f.any()) continue;
+        const SegmentBox& s = segs[i];
+        int r = index.of(s.around);
+        if (r < 0) r = index.of(s.bent);
+        if (r < 0) r = index.of(s.room);
+        if (r < 0) continue;
+        Count& c = counts[static_cast<std::size_t>(r)];
+        ++c.segments;
+        c.outside = c.outside || f.middleOutside;
+        c.twisted = c.twisted || f.twisted;
+        c.thin = c.thin || f.thin;
+    }
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const Count& c = counts[i];
+        if (c.segments == 0) continue;
+        const Room& r = *b.rooms[i];
+        std::vector<std::string> why;
+        if (c.outside) why.push_back("a middle outside its own sides");
+        if (c.twisted) why.push_back("corners that don't wind round the inside");
+        if (c.thin) why.push_back("paper-thin");
+        const std::string what = c.segments == 1 ? "a segment" : count(c.segments) + " segments";
+        const std::string fix = turned(r)   ? "give it more room, or turn it less."
+                                : shaped(r) ? "give it more sides, or make it bigger."
+                                            : "move the boxes that cut it a little.";
+        out.push_back(byBox(r.name + " leaves " + what + " the game would get wrong (" +
+                                listed(why) + "): " + fix,
+                            r));
+    }
+}
+
 // Whether a real solid meets some real room that is not a solid.
 bool inSomeSpace(const Blockout& b, const Room& solid) {
     const Span box = span(solid);
@@ -249,6 +300,7 @@ std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& 
     bentInward(b, p, out);
     costly(b, p, out);
     bentAround(b, p, out);
+    wrongInGame(b, segs, p, out);
     solidsOutOfPlace(b, p, clearancesOf, out);
     if (!behindGrates.empty())
         out.push_back(note("Behind grates: " + listed(behindGrates) + " can be seen but not reached."));

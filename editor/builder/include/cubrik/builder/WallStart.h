@@ -36,10 +36,28 @@ struct WallStart {
     // Through both walls on more than one axis: no start will do.
     bool stuck = false;
 
+    // How far into the cage a shape's cross-section is taken on each wall (0 for none): the
+    // solid is built as if it stood on that cross-section, carried straight down to the wall,
+    // so that a solid that only touches a wall, or barely runs through it, has a footing there.
+    // A wall a shape touches is always taken a little way in, where its cross-section is sure.
+    std::array<double, 6> lift{};
+
     // Where the line out through p starts: o, or the point of the start line level with p.
     V3 startAt(V3 p) const;
+    // p on the given walls (indices into walls), moved in off each by its lift.
+    V3 lifted(V3 p, const std::vector<int>& on) const;
 };
 
-WallStart wallStart(const Span& cage, const Room& r);
+// How far in, as a share of the solid's reach across a wall, the cross-section of a shape on a
+// wall it touches is taken when no lift is asked for.
+inline constexpr double TOUCH_LIFT = 1e-4;
+
+// Within this of a face of its cage, a shape on a footing reaches out to it.
+inline constexpr double NEAR_WALL = 4;
+
+// The wall start; with `lift`, a shape's cross-section on every wall is taken that share of its
+// reach (its half size across the wall) into the cage, and the faces of the cage it comes
+// within NEAR_WALL of are walls too, which it reaches on its footing.
+WallStart wallStart(const Span& cage, const Room& r, double lift = 0);
 
 }  // namespace cubrik

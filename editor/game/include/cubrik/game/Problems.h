@@ -1,8 +1,9 @@
 #pragma once
 // What is wrong with a block-out, or only worth knowing, in plain sentences: too many segments,
 // corners or walls for the games, boxes a ship can't reach, areas seen only through grates,
-// rooms filled in by solids, shapes that bend segments inward, and turned solids that can't be
-// built, cost many segments, or stand in no space.
+// rooms filled in by solids, shapes that bend segments inward, segments the game itself would
+// get wrong (by the box that made them), and turned solids that can't be built, cost many
+// segments, or stand in no space.
 #include <functional>
 #include <optional>
 #include <string>

@@ -45,6 +45,7 @@ struct RadialOptions {
     bool whole = true;              // through a wall, an edge runs on to every corner of the box
     bool flat = true;               // corners on a wall go onto the faces their pieces look at
     bool outlined = true;           // the box's outline on a wall keeps its corners
+    double lift = 0;                // a shape's footing on its walls (WallStart's lift)
 };
 
 // The cage (with the room its segments belong to), cut at cuts, filled radially around the

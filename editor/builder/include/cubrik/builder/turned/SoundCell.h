@@ -19,4 +19,15 @@ extern const int RIGHT_WAY_OF;
 // Convex by at least 0.01, as the game tests it, and the right way out.
 bool soundCell(const std::array<V3, 8>& corners);
 
+// How far (in units, as the game's fixed point has it) a turn of a side's corners may go the
+// wrong way and still count as flat.
+inline constexpr double WIND_SLACK = 250.0 / 65536.0;
+
+// The game editor's test of a segment: the ways from the front side's middle to the back's, the
+// left's to the right's and the bottom's to the top's make a right-handed turn, and at each
+// side's corners 1 and 2 the corners turn round the way in (flat to within WIND_SLACK passes).
+// A segment can be convex by the measure above and still fail it: a side's corners that bend
+// back within the side's own surface.
+bool windsRound(const std::array<V3, 8>& corners);
+
 }  // namespace cubrik
