@@ -250,6 +250,7 @@ std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& 
     costly(b, p, out);
     bentAround(b, p, out);
     solidsOutOfPlace(b, p, clearancesOf, out);
+    problems_detail::thingProblems(b, segs, faces, out);
     if (!behindGrates.empty())
         out.push_back(note("Behind grates: " + listed(behindGrates) + " can be seen but not reached."));
     return out;
