@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "cubrik/cli/InspectJson.h"
 #include "cubrik/cli/LevelFile.h"
+#include "cubrik/fly/GameRecords.h"
 #include "cubrik/fly/LevelReader.h"
 
 namespace cubrik::cli {
@@ -11,10 +12,12 @@ namespace cubrik::cli {
 Result<std::string> inspectCommand(const std::vector<std::string>& args) {
     auto bytes = readFile(args.at(0), LEVEL_FILE_READ_LIMIT, "a level file");
     if (!bytes) return bytes.error();
-    auto level = readTextured(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+    const std::span data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    auto level = readTextured(data);
     if (!level) return level.error();
-    return texturedJson(*level) + "\n";
+    // The second game's levels and damaged game data still show what the fly-through reads.
+    const auto game = readGameRecords(data);
+    return texturedJson(*level, game ? &*game : nullptr) + "\n";
 }
 
 }  // namespace cubrik::cli

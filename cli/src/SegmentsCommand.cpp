@@ -11,7 +11,7 @@ Result<std::string> segmentsCommand(const std::vector<std::string>& args) {
     auto doc = openLevel(args.at(0));
     if (!doc) return doc.error();
     if (segmentsPassed(doc->level) > 0) return segmentsPassedError();
-    return segmentsJson(*segmentsOf(doc->level)) + "\n";
+    return segmentsJson(*doc->level, *segmentsOf(doc->level)) + "\n";
 }
 
 }  // namespace cubrik::cli

@@ -1,6 +1,7 @@
 #include "cubrik/cli/SegmentsJson.h"
 
 #include "cubrik/doc/JsonWriter.h"
+#include "cubrik/game/ThingPlaces.h"
 
 namespace cubrik::cli {
 
@@ -52,12 +53,37 @@ void segment(JsonWriter& w, const SegmentBox& s) {
 
 }  // namespace
 
-std::string segmentsJson(const Segments& segs) {
+std::string segmentsJson(const Segments& segs) { return segmentsJson(Blockout{}, segs); }
+
+std::string segmentsJson(const Blockout& b, const Segments& segs) {
     std::string out;
     JsonWriter w(out);
     w.beginObject().key("segments").beginArray();
     for (const SegmentBox& s : segs) segment(w, s);
-    w.endArray().endObject();
+    w.endArray();
+    if (!b.things.empty()) {
+        const std::vector<int> where = thingSegments(b, segs);
+        w.key("things").beginArray();
+        for (std::size_t i = 0; i < b.things.size(); ++i) {
+            const Thing& t = b.things[i];
+            w.beginObject();
+            w.key("id").string(t.id);
+            if (t.kind == ThingKind::Unknown) {
+                w.key("kind").string("unknown");
+                w.endObject();
+                continue;
+            }
+            w.key("kind").string(idOf(t.kind));
+            if (const auto type = typeIdOf(t); !type.empty()) w.key("type").string(type);
+            w.key("at");
+            point(w, t.at);
+            w.key("facing").number(t.facing);
+            w.key("segment").integer(where[i]);
+            w.endObject();
+        }
+        w.endArray();
+    }
+    w.endObject();
     return out;
 }
 

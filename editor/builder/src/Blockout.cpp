@@ -30,6 +30,14 @@ std::optional<SideKind> sideKindFromId(std::string_view id) {
     return std::nullopt;
 }
 
+std::string_view idOf(DoorKey k) { return DOOR_KEYS[static_cast<int>(k)]; }
+
+std::optional<DoorKey> doorKeyFromId(std::string_view id) {
+    for (std::size_t i = 0; i < DOOR_KEYS.size(); ++i)
+        if (DOOR_KEYS[i] == id) return static_cast<DoorKey>(i);
+    return std::nullopt;
+}
+
 std::optional<FaceId> faceFromId(std::string_view id) {
     for (const auto& row : BOX_FACES)
         if (row.id == id) return row.face;
@@ -70,6 +78,14 @@ bool turned(const Room& r) {
 }
 
 bool walled(const Room& r) { return !r.solid && r.sides != SideKind::Open; }
+
+bool doored(const Room& r) {
+    return !r.solid && (r.sides == SideKind::Door || r.sides == SideKind::Exit);
+}
+
+DoorKey doorKeyOf(const Room& r) {
+    return !r.solid && r.sides == SideKind::Door ? r.key : DoorKey::None;
+}
 
 bool shaped(const Room& r) { return r.shape != Shape::Box; }
 

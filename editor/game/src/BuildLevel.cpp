@@ -139,6 +139,10 @@ std::uint16_t cornerLight(double light) {
 }
 
 Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs) {
+    return buildLevel(b, segs, STAND_IN_GAME_VALUES);
+}
+
+Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs, const GameValues& values) {
     // A build that stopped past the limit gives no segments and can't say how many it would
     // have made.
     if (segs.empty() && segmentsPassed(b) > 0) return segmentsPassedError();
@@ -148,7 +152,7 @@ Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs) {
 
     Level level;
     if (Status s = numberCorners(segs, level); !s) return s.error();
-    if (Status s = layOutSides(b, segs, cornerLight(b->light), level); !s) return s.error();
+    if (Status s = layOutSides(b, segs, cornerLight(b->light), values, level); !s) return s.error();
     if (level.walls.size() > static_cast<std::size_t>(FILE_WALLS))
         return tooMany(level.walls.size(), "walls", FILE_WALLS);
     level.objects = placeStarts(*b, segs);
@@ -159,6 +163,7 @@ Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs) {
     level.vertices = std::move(settled.level.vertices);
     level.segments = std::move(settled.level.segments);
     fixedValues(*b, level);
+    addThings(*b, segs, values, level);
     return level;
 }
 

@@ -7,6 +7,7 @@
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/SegmentBox.h"
 #include "cubrik/Result.h"
+#include "cubrik/game/GameValues.h"
 #include "cubrik/game/Level.h"
 #include "cubrik/game/LevelFileError.h"
 
@@ -22,7 +23,24 @@ int beyond(const FaceMap& faces, int segment, int side);
 // Each segment's six sides (openings, walls and closed sides, with their textures and corner
 // light) and the wall records, into the level's segments and walls.
 // Fails, naming the box, when a side's texture coordinates span more than the file holds.
-Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level);
+Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light,
+                   const GameValues& values, Level& level);
+
+// Wall flags and keys (`wall.h`).
+inline constexpr std::uint8_t WALL_DOOR = 2;
+inline constexpr std::uint8_t DOOR_LOCKED = 0x08;
+inline constexpr std::uint8_t DOOR_AUTO = 0x10;
+inline constexpr std::uint8_t KEY_NONE = 1;
+// The exit's trigger is the only one a level has.
+inline constexpr std::uint8_t EXIT_TRIGGER = 0;
+// The keys a door's wall record holds: exactly one of blue 2, red 4 and gold 8, or none (1).
+std::uint8_t doorKeys(DoorKey key);
+
+// The things of a level and what they ask of it: objects in their segments after the player
+// starts already placed (start things first, so player 0 is the first one placed), the
+// reactor's segment and energy centres marked, and the exit's trigger with the reactor's record
+// opening its doors. Changes nothing for a level without things, energy centres or an exit.
+void addThings(const Blockout& b, const Segments& segs, const GameValues& values, Level& level);
 
 // Up to eight player starts, for the first boxes that own segments.
 std::vector<Object> placeStarts(const Blockout& b, const Segments& segs);

@@ -1,5 +1,5 @@
-// Each segment's six sides: an opening onto the segment beyond, a wall where a grate or an
-// illusion goes, or a closed side textured by the solid it lies against or by its own box.
+// Each segment's six sides: an opening onto the segment beyond, a wall where a grate, an
+// illusion or a door goes, or a closed side textured by the solid it lies against or by its own box.
 #include "BuildLevelParts.h"
 
 #include <algorithm>
@@ -55,11 +55,37 @@ int wallTexture(const BoxWall& w, int side) {
     return w.kind == SideKind::Grate ? grateOf(*w.room) : textureFor(w.room->theme, side);
 }
 
-Wall wallRecord(int segment, int side, SideKind kind) {
+const DoorLook& doorLook(const BoxWall& w, const GameValues& values) {
+    if (w.kind == SideKind::Exit) return values.exit;
+    switch (doorKeyOf(*w.room)) {
+        case DoorKey::Blue: return values.blueDoor;
+        case DoorKey::Red: return values.redDoor;
+        case DoorKey::Gold: return values.goldDoor;
+        default: return values.door;
+    }
+}
+
+// A door is a pair of records, one from each segment. The exit's is locked until the reactor
+// opens it, and the record on the side a ship leaves the mine by holds the exit trigger.
+Wall wallRecord(int segment, int side, const BoxWall& wall, const Room& own,
+                const GameValues& values) {
     Wall w;
     w.segment = segment;
     w.side = side;
-    w.type = static_cast<std::uint8_t>(kind == SideKind::Grate ? WALL_CLOSED : WALL_ILLUSION);
+    if (wall.kind != SideKind::Door && wall.kind != SideKind::Exit) {
+        w.type = static_cast<std::uint8_t>(wall.kind == SideKind::Grate ? WALL_CLOSED : WALL_ILLUSION);
+        return w;
+    }
+    w.type = WALL_DOOR;
+    w.clip = doorLook(wall, values).clip;
+    if (wall.kind == SideKind::Exit) {
+        w.flags = DOOR_LOCKED;
+        w.keys = KEY_NONE;
+        if (&own != wall.room.get()) w.trigger = EXIT_TRIGGER;
+    } else {
+        w.flags = DOOR_AUTO;
+        w.keys = doorKeys(doorKeyOf(*wall.room));
+    }
     return w;
 }
 
@@ -71,7 +97,17 @@ int beyond(const FaceMap& faces, int segment, int side) {
     return -1;
 }
 
-Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light, Level& level) {
+std::uint8_t doorKeys(DoorKey key) {
+    switch (key) {
+        case DoorKey::Blue: return 2;
+        case DoorKey::Red: return 4;
+        case DoorKey::Gold: return 8;
+        default: return KEY_NONE;
+    }
+}
+
+Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t light,
+                   const GameValues& values, Level& level) {
     const FaceMap faces = faceMap(segs);
     for (std::size_t n = 0; n < segs.size(); ++n) {
         const int i = static_cast<int>(n);
@@ -86,8 +122,9 @@ Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t lig
                 const std::optional<BoxWall> wall = wallBetween(s, segs[j], side);
                 if (!wall) continue;
                 d.wall = static_cast<int>(level.walls.size());
-                level.walls.push_back(wallRecord(i, side, wall->kind));
+                level.walls.push_back(wallRecord(i, side, *wall, *s.room, values));
                 d.tmap = static_cast<std::uint16_t>(wallTexture(*wall, side));
+                if (doored(*wall->room)) d.tmap2 = doorLook(*wall, values).texture;
             } else {
                 const RoomRef solid = against(b, s, side);
                 d.tmap = static_cast<std::uint16_t>(

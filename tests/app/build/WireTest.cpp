@@ -19,6 +19,8 @@ RoomRef fullRoom() {
     r.shape = Shape::Cone;
     r.sideCount = 7.5;
     r.axis = 2;
+    r.key = DoorKey::Gold;
+    r.energy = true;
     return std::make_shared<const Room>(std::move(r));
 }
 
@@ -91,6 +93,9 @@ BuildRequest fullRequest() {
     b->light = 0.35;
     b->maxSegment = 120;
     b->rooms = {plainRoom("hall"), fullRoom()};
+    b->things = {{"r", ThingKind::Reactor, 0, {1.5, -2, 1e4}, -90, ""},
+                 {"k", ThingKind::Powerup, 6, {0, 0, 0}, 0, ""},
+                 {"?", ThingKind::Unknown, 0, {}, 0, R"({"kind":"turret"})"}};
     return {77, b, segmentsOver(b->rooms[0], b->rooms[1])};
 }
 
@@ -110,6 +115,7 @@ TEST(Wire, RequestGoesAcrossWhole) {
     EXPECT_EQ(got->b->maxSegment, 120);
     ASSERT_EQ(got->b->rooms.size(), 2u);
     EXPECT_EQ(*got->b->rooms[1], *sent.b->rooms[1]);
+    EXPECT_EQ(got->b->things, sent.b->things);
     ASSERT_TRUE(got->kept);
     expectSameSegments(*got->kept, *sent.kept);
     // One copy per room: the segments share it.
@@ -207,7 +213,7 @@ TEST(Wire, RefusesValuesOutOfRange) {
     const Case cases[] = {
         {"theme 3", theme, 3},
         {"solid 2", theme + 1, 2},
-        {"sides 3", theme + 2, 3},
+        {"sides 5", theme + 2, 5},
         {"seven open faces", theme + 7, 7},
         {"a face 6", theme + 8, 6},
         // id, level id, name, light, largest segment, then the count's high byte
@@ -227,7 +233,7 @@ TEST(Wire, FrameReaderRefusesAStreamItCannotTrust) {
         Bytes header;
     };
     const Case cases[] = {
-        {"another version", {2, 1, 0, 0, 0, 0}},
+        {"another version", {WIRE_VERSION + 1, 1, 0, 0, 0, 0}},
         {"an unknown kind", {WIRE_VERSION, 9, 0, 0, 0, 0}},
         {"kind 0", {WIRE_VERSION, 0, 0, 0, 0, 0}},
         {"a length past the limit", {WIRE_VERSION, 3, 0, 0, 0, 0x40}},

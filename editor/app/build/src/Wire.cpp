@@ -49,6 +49,16 @@ public:
         u8(r.sideCount.has_value());
         if (r.sideCount) f64(*r.sideCount);
         i32(r.axis);
+        u8(static_cast<std::uint8_t>(r.key));
+        u8(r.energy);
+    }
+    void thing(const Thing& t) {
+        text(t.id);
+        u8(static_cast<std::uint8_t>(t.kind));
+        i32(t.type);
+        point(t.at);
+        f64(t.facing);
+        text(t.raw);
     }
 
     // A room table (each room a segment refers to, once) and the segments by table index.
@@ -179,7 +189,7 @@ public:
         r.x = i32(), r.y = i32(), r.z = i32(), r.w = i32(), r.h = i32(), r.d = i32();
         r.theme = choice<ThemeId>(2);
         r.solid = flag();
-        r.sides = choice<SideKind>(2);
+        r.sides = choice<SideKind>(4);
         r.grate = i32();
         std::uint8_t open = u8();
         if (open > 6) throw Broken{"too many open faces"};
@@ -188,7 +198,20 @@ public:
         r.shape = choice<Shape>(4);
         if (flag()) r.sideCount = f64();
         r.axis = i32();
+        r.key = choice<DoorKey>(3);
+        r.energy = flag();
         return std::make_shared<const Room>(std::move(r));
+    }
+
+    Thing thing() {
+        Thing t;
+        t.id = text();
+        t.kind = choice<ThingKind>(5);
+        t.type = i32();
+        t.at = point();
+        t.facing = f64();
+        t.raw = text();
+        return t;
     }
 
     std::shared_ptr<Segments> segments() {
@@ -247,7 +270,8 @@ public:
 
     std::span<const std::uint8_t> raw(std::size_t n) { return take(n); }
 
-    static constexpr std::size_t ROOM_BYTES = 4 + 4 + 24 + 3 + 4 + 1 + 1 + 1 + 1 + 4;
+    static constexpr std::size_t ROOM_BYTES = 4 + 4 + 24 + 3 + 4 + 1 + 1 + 1 + 1 + 4 + 2;
+    static constexpr std::size_t THING_BYTES = 4 + 1 + 4 + 24 + 8 + 4;
 
 private:
     static constexpr std::size_t SEGMENT_BYTES = 48 + 4 + 1;
@@ -283,6 +307,8 @@ void appendRequest(Bytes& out, const BuildRequest& request) {
         w.i32(b.maxSegment);
         w.u32(static_cast<std::uint32_t>(b.rooms.size()));
         for (const RoomRef& r : b.rooms) w.room(*r);
+        w.u32(static_cast<std::uint32_t>(b.things.size()));
+        for (const Thing& t : b.things) w.thing(t);
         w.u8(request.kept != nullptr);
         if (request.kept) w.segments(*request.kept);
     });
@@ -360,6 +386,8 @@ Result<BuildRequest> readRequest(std::span<const std::uint8_t> payload) {
         b->maxSegment = r.i32();
         b->rooms.resize(r.count(Reader::ROOM_BYTES));
         for (RoomRef& room : b->rooms) room = r.room();
+        b->things.resize(r.count(Reader::THING_BYTES));
+        for (Thing& t : b->things) t = r.thing();
         request.b = std::move(b);
         if (r.flag()) request.kept = r.segments();
         r.end();

@@ -91,10 +91,18 @@ void appendCanonicalRoom(std::string& out, const Room& r) {
     out += '{';
     if (r.axis == 0 || r.axis == 2) integer(out, "axis", r.axis, first);
     integer(out, "d", r.d, first);
+    if (r.energy && !r.solid) {
+        key(out, "energy", first);
+        out += "true";
+    }
     if (grateOf(r) != GRATES[0].id) integer(out, "grate", grateOf(r), first);
     integer(out, "h", r.h, first);
     key(out, "id", first);
     appendString(out, r.id);
+    if (doorKeyOf(r) != DoorKey::None) {
+        key(out, "key", first);
+        appendString(out, idOf(r.key));
+    }
     key(out, "name", first);
     appendString(out, r.name);
     if (!r.open.empty()) {

@@ -78,7 +78,12 @@ void readLooks(const Json& v, Room& room) {
     const Json* solid = member(v, "solid");
     room.solid = solid && solid->is_boolean() && solid->get<bool>();
     const std::string* sides = stringOf(member(v, "sides"));
-    if (sides && (*sides == "grate" || *sides == "illusion")) room.sides = *sideKindFromId(*sides);
+    if (sides && *sides != "open") room.sides = sideKindFromId(*sides).value_or(SideKind::Open);
+    const std::string* key = stringOf(member(v, "key"));
+    if (key && !room.solid && room.sides == SideKind::Door)
+        room.key = doorKeyFromId(*key).value_or(DoorKey::None);
+    const Json* energy = member(v, "energy");
+    room.energy = !room.solid && energy && energy->is_boolean() && energy->get<bool>();
     const Json* grate = member(v, "grate");
     for (const auto& row : GRATES)
         if (numberIs(grate, row.id)) room.grate = row.id;
@@ -122,11 +127,58 @@ Room readRoom(const Json& v, std::size_t n) {
     return room;
 }
 
-// A room whose id an earlier room has gets a new one, drawn until no room has it.
-void makeIdsUnique(std::vector<Room>& rooms, const IdSource& ids) {
-    std::unordered_set<std::string> all, seen;
-    for (const Room& r : rooms) all.insert(r.id);
-    for (Room& r : rooms) {
+// The type a thing of this kind names, or nothing when the kind has types and this one is not
+// one of the editor's.
+std::optional<int> typeOf(ThingKind kind, const Json& v) {
+    if (kind != ThingKind::Robot && kind != ThingKind::Powerup) return 0;
+    const std::string* type = stringOf(member(v, "type"));
+    if (!type) return std::nullopt;
+    return kind == ThingKind::Robot ? robotFromId(*type) : powerupFromId(*type);
+}
+
+// The thing at place n (from 1). One of a kind or type this editor doesn't know is kept as it
+// stands, for a newer editor to read.
+Thing readThing(const Json& v, std::size_t n) {
+    const std::string what = "Thing " + std::to_string(n);
+    if (!v.is_object()) throw Refusal{what + " isn't a thing."};
+    Thing t;
+    const std::string* kindName = stringOf(member(v, "kind"));
+    const auto kind = kindName ? thingKindFromId(*kindName) : std::nullopt;
+    const auto type = kind ? typeOf(*kind, v) : std::nullopt;
+    if (!kind || !type) {
+        t.raw = jsonText(v);
+        const std::string* id = stringOf(member(v, "id"));
+        t.id = id ? firstChars(*id, ROOM_TEXT_CHARS) : "";
+        return t;
+    }
+    t.kind = *kind;
+    t.type = *type;
+    const Json* id = member(v, "id");
+    t.id = id ? textOf(id, ROOM_TEXT_CHARS, what + "'s id") : "";
+    if (t.id.empty()) t.id = "t" + std::to_string(n);
+    t.at.x = numberIn(member(v, "x"), -MAX_POSITION, MAX_POSITION, what + "'s x");
+    t.at.y = numberIn(member(v, "y"), -MAX_POSITION, MAX_POSITION, what + "'s y");
+    t.at.z = numberIn(member(v, "z"), -MAX_POSITION, MAX_POSITION, what + "'s z");
+    if (const Json* facing = member(v, "facing"))
+        t.facing = numberIn(facing, -MAX_TURN, MAX_TURN, what + "'s facing");
+    return t;
+}
+
+std::vector<Thing> readThings(const Json* list) {
+    std::vector<Thing> things;
+    if (!list || !list->is_array()) return things;
+    if (list->size() > MAX_THINGS)
+        throw Refusal{"It has more than " + std::to_string(MAX_THINGS) + " things."};
+    things.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) things.push_back(readThing((*list)[i], i + 1));
+    return things;
+}
+
+// An id that an earlier one already has gets a new one, drawn until nothing has it.
+template <class Item>
+void makeUnique(std::vector<Item>& items, std::unordered_set<std::string>& all,
+                std::unordered_set<std::string>& seen, const IdSource& ids) {
+    for (Item& r : items) {
         if (seen.count(r.id)) {
             std::string id = ids();
             while (all.count(id)) id = ids();
@@ -135,6 +187,25 @@ void makeIdsUnique(std::vector<Room>& rooms, const IdSource& ids) {
         }
         seen.insert(r.id);
     }
+}
+
+// Rooms and things are picked by id alike, so no thing shares an id with a room either. A thing
+// kept as it stands keeps its own.
+void makeIdsUnique(std::vector<Room>& rooms, std::vector<Thing>& things, const IdSource& ids) {
+    std::unordered_set<std::string> all, seen;
+    for (const Room& r : rooms) all.insert(r.id);
+    for (const Thing& t : things) all.insert(t.id);
+    makeUnique(rooms, all, seen, ids);
+    for (Thing& t : things)
+        if (t.kind != ThingKind::Unknown) {
+            if (seen.count(t.id)) {
+                std::string id = ids();
+                while (all.count(id)) id = ids();
+                all.insert(id);
+                t.id = std::move(id);
+            }
+            seen.insert(t.id);
+        }
 }
 
 Blockout readBlockout(const Json& v, const IdSource& ids) {
@@ -156,7 +227,9 @@ Blockout readBlockout(const Json& v, const IdSource& ids) {
     const Json* maxSegment = member(v, "maxSegment");
     if (maxSegment)
         b.maxSegment = wholeIn(maxSegment, 0, MAX_SEGMENT_SIZE, "The largest segment");
-    makeIdsUnique(rooms, ids);
+    std::vector<Thing> things = readThings(member(v, "things"));
+    makeIdsUnique(rooms, things, ids);
+    b.things = std::move(things);
     b.rooms.reserve(rooms.size());
     for (Room& r : rooms) b.rooms.push_back(std::make_shared<const Room>(std::move(r)));
     return b;

@@ -1,5 +1,7 @@
 #include "cubrik/doc/LevelWriter.h"
 
+#include <nlohmann/json.hpp>
+
 namespace cubrik {
 
 namespace {
@@ -21,6 +23,8 @@ void writeOptional(JsonWriter& w, const Room& r) {
     if (r.shape != Shape::Box) w.key("shape").string(idOf(r.shape));
     if (r.sideCount) w.key("sideCount").number(*r.sideCount);
     if (r.axis == 0 || r.axis == 2) w.key("axis").integer(r.axis);
+    if (doorKeyOf(r) != DoorKey::None) w.key("key").string(idOf(r.key));
+    if (r.energy && !r.solid) w.key("energy").boolean(true);
 }
 
 }  // namespace
@@ -40,7 +44,29 @@ void writeRoom(JsonWriter& w, const Room& r) {
     w.endObject();
 }
 
+void writeThing(JsonWriter& w, const Thing& t) {
+    if (t.kind == ThingKind::Unknown) {
+        w.value(Json::parse(t.raw));
+        return;
+    }
+    w.beginObject();
+    w.key("id").string(t.id);
+    w.key("kind").string(idOf(t.kind));
+    if (const std::string_view type = typeIdOf(t); !type.empty()) w.key("type").string(type);
+    w.key("x").number(t.at.x);
+    w.key("y").number(t.at.y);
+    w.key("z").number(t.at.z);
+    if (t.facing != 0) w.key("facing").number(t.facing);
+    w.endObject();
+}
+
 namespace {
+
+void writeThings(JsonWriter& w, const Blockout& b) {
+    w.beginArray();
+    for (const Thing& t : b.things) writeThing(w, t);
+    w.endArray();
+}
 
 void writeRooms(JsonWriter& w, const Blockout& b) {
     w.beginArray();
@@ -58,6 +84,10 @@ void writeLevel(JsonWriter& w, const Blockout& b) {
     writeRooms(w, b);
     if (b.id) w.key("id").string(*b.id);
     if (b.maxSegment != 0) w.key("maxSegment").integer(b.maxSegment);
+    if (!b.things.empty()) {
+        w.key("things");
+        writeThings(w, b);
+    }
     w.endObject();
 }
 
@@ -75,6 +105,8 @@ std::string sameLevelKey(const Blockout& b) {
     writeRooms(w, b);
     w.number(b.light);
     w.integer(b.maxSegment);
+    // Levels without things compare as they always have.
+    if (!b.things.empty()) writeThings(w, b);
     w.endArray();
     return out;
 }

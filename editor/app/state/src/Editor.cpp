@@ -54,7 +54,7 @@ namespace {
 // The same level field for field, rooms compared by value where they aren't shared.
 bool sameLevel(const Blockout& a, const Blockout& b) {
     if (a.id != b.id || a.name != b.name || a.light != b.light || a.maxSegment != b.maxSegment ||
-        a.rooms.size() != b.rooms.size())
+        a.rooms.size() != b.rooms.size() || a.things != b.things)
         return false;
     for (std::size_t i = 0; i < a.rooms.size(); ++i)
         if (a.rooms[i] != b.rooms[i] && *a.rooms[i] != *b.rooms[i]) return false;

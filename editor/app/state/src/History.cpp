@@ -13,6 +13,7 @@ History::Step History::stepOf(const BlockoutRef& state, const Blockout& neighbou
     s.name = state->name;
     s.light = state->light;
     s.maxSegment = state->maxSegment;
+    s.things = state->things;
     const auto& a = state->rooms;
     const auto& b = neighbour.rooms;
     const std::size_t most = std::min(a.size(), b.size());
@@ -30,6 +31,7 @@ BlockoutRef History::stateOf(const Step& step, const Blockout& neighbour) {
     b->name = step.name;
     b->light = step.light;
     b->maxSegment = step.maxSegment;
+    b->things = step.things;
     const auto& n = neighbour.rooms;
     b->rooms.reserve(step.prefix + step.middle.size() + step.suffix);
     b->rooms.insert(b->rooms.end(), n.begin(), n.begin() + std::ptrdiff_t(step.prefix));

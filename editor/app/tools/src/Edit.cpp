@@ -46,6 +46,7 @@ BlockoutRef withRooms(const Blockout& b, std::vector<RoomRef> rooms) {
     next->light = b.light;
     next->maxSegment = b.maxSegment;
     next->rooms = std::move(rooms);
+    next->things = b.things;
     return next;
 }
 

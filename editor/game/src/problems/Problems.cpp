@@ -302,6 +302,7 @@ std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& 
     bentAround(b, p, out);
     wrongInGame(b, segs, p, out);
     solidsOutOfPlace(b, p, clearancesOf, out);
+    problems_detail::thingProblems(b, segs, faces, out);
     if (!behindGrates.empty())
         out.push_back(note("Behind grates: " + listed(behindGrates) + " can be seen but not reached."));
     return out;

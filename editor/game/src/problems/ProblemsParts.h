@@ -4,6 +4,7 @@
 
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/SegmentBox.h"
+#include "cubrik/game/Problems.h"
 
 namespace cubrik::problems_detail {
 
@@ -19,5 +20,10 @@ int distinctCorners(const Segments& segs);
 
 // The wall records the level file writes: one for each side of a grate or illusion face.
 int wallRecords(const Segments& segs, const FaceMap& faces);
+
+// Whether players can finish the level: its reactor, exit, doors and keys, and its things'
+// places and count. Says nothing for a block-out with neither things nor doors.
+void thingProblems(const Blockout& b, const Segments& segs, const FaceMap& faces,
+                   std::vector<Problem>& out);
 
 }  // namespace cubrik::problems_detail

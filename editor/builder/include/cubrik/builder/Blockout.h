@@ -8,10 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "cubrik/builder/Things.h"
+
 namespace cubrik {
 
 enum class ThemeId { Rock, Metal, Tech };
-enum class SideKind { Open, Grate, Illusion };
+// Door: opens when a ship flies at it. Exit: a door locked until the reactor is destroyed;
+// flying through it into its box ends the level.
+enum class SideKind { Open, Grate, Illusion, Door, Exit };
+// The key a door needs.
+enum class DoorKey { None, Blue, Red, Gold };
 // A box's face by axis and end, in the order of BOX_FACES.
 enum class FaceId { YPlus, YMinus, XMinus, XPlus, ZMinus, ZPlus };
 // Polygon is what older editors stored: a cylinder. Reading and upToDate turn it into one.
@@ -31,6 +37,8 @@ struct Room {
     Shape shape = Shape::Box;
     std::optional<double> sideCount;
     int axis = 1;
+    DoorKey key = DoorKey::None;  // only a door's counts
+    bool energy = false;          // an energy centre: refuels a ship inside it (rooms only)
 
     friend bool operator==(const Room&, const Room&) = default;
 };
@@ -43,6 +51,7 @@ struct Blockout {
     std::vector<RoomRef> rooms;
     double light = 0.8;
     int maxSegment = 0;
+    std::vector<Thing> things;
 };
 
 using BlockoutRef = std::shared_ptr<const Blockout>;
@@ -103,7 +112,9 @@ inline constexpr std::array<FaceRow, 6> BOX_FACES = {{
     {FaceId::XPlus, "x+", "Right"}, {FaceId::ZMinus, "z-", "Front"}, {FaceId::ZPlus, "z+", "Back"},
 }};
 
-inline constexpr std::array<std::string_view, 3> SIDE_KINDS = {"open", "grate", "illusion"};
+inline constexpr std::array<std::string_view, 5> SIDE_KINDS = {"open", "grate", "illusion", "door",
+                                                               "exit"};
+inline constexpr std::array<std::string_view, 4> DOOR_KEYS = {"none", "blue", "red", "gold"};
 
 // ---- Names of the enumerations as documents store them ----
 std::string_view idOf(ThemeId t);
@@ -114,6 +125,8 @@ const ThemeRow& themeRow(ThemeId t);
 const ShapeRow& shapeRow(Shape s);  // Polygon gives the cylinder's row
 std::optional<ThemeId> themeFromId(std::string_view id);
 std::optional<SideKind> sideKindFromId(std::string_view id);
+std::string_view idOf(DoorKey k);
+std::optional<DoorKey> doorKeyFromId(std::string_view id);
 std::optional<FaceId> faceFromId(std::string_view id);
 std::optional<Shape> shapeFromId(std::string_view id);  // "polygon" included
 // Which axis a face lies across (0 x, 1 y, 2 z) and whether it is the high end.
@@ -127,8 +140,12 @@ int grateOf(const Room& r);
 bool real(const Room& r);
 // A solid with some turn angle that is not a whole multiple of 360.
 bool turned(const Room& r);
-// A room (not a solid) with grate or illusion sides.
+// A room (not a solid) with grate, illusion, door or exit sides.
 bool walled(const Room& r);
+// A room (not a solid) whose faces inside other boxes are doors or the exit.
+bool doored(const Room& r);
+// The key a room's doors need: its own for a door, none for anything else.
+DoorKey doorKeyOf(const Room& r);
 // A shape other than a plain box.
 bool shaped(const Room& r);
 // Sides around: sideCount (or the shape's default), rounded, kept within the shape's least and 64.

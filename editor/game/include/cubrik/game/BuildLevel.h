@@ -6,6 +6,7 @@
 #include "cubrik/Result.h"
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/SegmentBox.h"
+#include "cubrik/game/GameValues.h"
 #include "cubrik/game/Level.h"
 #include "cubrik/game/LevelFileError.h"
 
@@ -31,6 +32,8 @@ std::uint16_t cornerLight(double light);
 // needs more segments, walls or corners, or reaches further, than a level file can hold (also
 // when its segment build stopped for that, giving no segments).
 Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs);
+// The same with the door clips, sprites and reactor model from the player's game data.
+Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs, const GameValues& values);
 Result<Level> buildLevel(const BlockoutRef& b);
 
 }  // namespace cubrik

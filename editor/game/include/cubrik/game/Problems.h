@@ -2,8 +2,8 @@
 // What is wrong with a block-out, or only worth knowing, in plain sentences: too many segments,
 // corners or walls for the games, boxes a ship can't reach, areas seen only through grates,
 // rooms filled in by solids, shapes that bend segments inward, segments the game itself would
-// get wrong (by the box that made them), and turned solids that can't be built, cost many
-// segments, or stand in no space.
+// get wrong (by the box that made them), turned solids that can't be built, cost many
+// segments, or stand in no space, and what keeps players from finishing it.
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +25,9 @@ struct Problem {
 // The most corners and wall records the original games load.
 inline constexpr int GAME_VERTEX_LIMIT = 3600;
 inline constexpr int GAME_WALL_LIMIT = 175;
+// The most objects the game loads (`MAX_OBJECTS`), and the most doors the reactor's record opens.
+inline constexpr int GAME_OBJECT_LIMIT = 350;
+inline constexpr std::size_t REACTOR_LINK_LIMIT = 10;
 // Past this many segments around it, a turned solid gets a note.
 inline constexpr int AROUND_NOTE = 250;
 // How far in a shaped box's segment may bend before it counts as bent inward: flat passes.

@@ -12,7 +12,7 @@
 
 namespace cubrik {
 
-inline constexpr std::uint8_t WIRE_VERSION = 1;
+inline constexpr std::uint8_t WIRE_VERSION = 2;
 inline constexpr std::size_t FRAME_HEADER_BYTES = 6;
 // Far past any real message (a level file is at most a few megabytes); more is garbage.
 inline constexpr std::uint32_t MAX_FRAME_BYTES = 512u << 20;

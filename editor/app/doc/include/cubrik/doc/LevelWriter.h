@@ -8,7 +8,7 @@
 
 namespace cubrik {
 
-// Writes b as an object: name, light, rooms, then id and maxSegment when it has them. Each room
+// Writes b as an object: name, light, rooms, then id, maxSegment and things when it has them. Each room
 // has its id, name, place, size and theme, and the other fields when they differ from the
 // defaults the reader gives.
 void writeLevel(JsonWriter& w, const Blockout& b);
@@ -16,10 +16,14 @@ void writeLevel(JsonWriter& w, const Blockout& b);
 // Writes one room as writeLevel does.
 void writeRoom(JsonWriter& w, const Room& r);
 
+// Writes one thing as writeLevel does; one the editor doesn't know, as it was read.
+void writeThing(JsonWriter& w, const Thing& t);
+
 // The level as compact JSON.
 std::string levelText(const Blockout& b);
 
-// The compact JSON of [rooms, light, maxSegment]: what makes two states the same level.
+// The compact JSON of [rooms, light, maxSegment], and things when there are any: what makes two
+// states the same level.
 std::string sameLevelKey(const Blockout& b);
 
 // True when a and b are the same level: their name and id don't count.

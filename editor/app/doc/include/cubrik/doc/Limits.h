@@ -13,6 +13,7 @@ inline constexpr int DOCUMENT_VERSION = 1;
 inline constexpr std::size_t DOCUMENT_SIZE_LIMIT = 8'000'000;
 
 inline constexpr std::size_t MAX_ROOMS = 2000;
+inline constexpr std::size_t MAX_THINGS = 2000;
 inline constexpr double MAX_POSITION = 30000;  // x, y and z lie within plus and minus this
 inline constexpr double MAX_SIZE = 30000;      // w, h and d lie within 1 and this
 inline constexpr double MAX_TURN = 360;        // each turn angle lies within plus and minus this

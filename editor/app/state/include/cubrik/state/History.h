@@ -43,6 +43,7 @@ public:
         std::string name;
         double light = 0;
         int maxSegment = 0;
+        std::vector<Thing> things;  // few, and small: kept whole
         std::size_t prefix = 0, suffix = 0;  // rooms shared with the neighbour at each end
         std::vector<RoomRef> middle;         // this state's rooms between them
     };
