@@ -545,7 +545,12 @@ void EditorShell::refreshRooms() {
     if (build_.ofPresent)
         for (const ShellProblem& p : build_.problems)
             listed.push_back({QString::fromStdString(p.text), p.note});
-    if (build_.error) listed.insert(listed.begin(), {QString::fromStdString(*build_.error), false});
+    // The level file's refusal is listed once: the problems hold the ones the checks know.
+    if (build_.error) {
+        const QString error = QString::fromStdString(*build_.error);
+        if (std::none_of(listed.begin(), listed.end(), [&](const RailProblem& p) { return p.text == error; }))
+            listed.insert(listed.begin(), {error, false});
+    }
     rail_->setProblems(listed);
 }
 
