@@ -1,6 +1,5 @@
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "Commands.h"
 #include "cubrik/cli/LevelFile.h"
@@ -35,22 +34,15 @@ std::optional<PackArgs> packArgs(const std::vector<std::string>& args) {
     return a;
 }
 
-bool sameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 }  // namespace
 
 bool packFits(const std::vector<std::string>& args) { return packArgs(args).has_value(); }
 
 Result<std::string> packCommand(const std::vector<std::string>& args) {
     const PackArgs a = *packArgs(args);
-    for (const std::optional<std::string>& input : {std::optional(a.source), a.palette})
-        if (input && sameFile(a.output, *input))
-            return Error{a.output + " is one of the game's files: write the pack to another file."};
     std::optional<std::filesystem::path> palette;
     if (a.palette) palette = *a.palette;
+    if (Status s = pig::packOutputAllowed(a.source, palette, a.output); !s) return s.error();
     Result<std::vector<std::uint8_t>> pack = pig::packFromGame(a.source, palette);
     if (!pack) return pack.error();
     if (Status s = writeFile(a.output, *pack); !s) return s.error();

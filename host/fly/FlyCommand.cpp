@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QTimer>
 
 #include <cstdio>
@@ -80,6 +81,34 @@ Result<std::vector<std::uint8_t>> flyLevelBytes(const QString& path) {
     return std::vector<std::uint8_t>(bytes->begin(), bytes->end());
 }
 
+void screenshotWhenReady(scene::FlyView& view, const QString& path, int waitMs,
+                         std::function<void(const QString&)> say, std::function<void(int)> done) {
+    auto taken = std::make_shared<bool>(false);
+    auto take = [&view, path, waitMs, say, done, taken](bool late) {
+        if (*taken) return;
+        *taken = true;
+        if (!view.message().isEmpty()) say(view.message());
+        if (late)
+            say(QString("The textures didn't come within %1 seconds: the screenshot shows the level without them.")
+                    .arg(waitMs / 1000.0));
+        // Grabbing draws a frame with what the view has now.
+        QImageWriter writer(path);
+        if (!writer.write(view.grab().toImage())) {
+            say("Couldn't save the screenshot to " + path + ": " + writer.errorString() + ".");
+            done(1);
+            return;
+        }
+        done(0);
+    };
+    // Once the view is on screen, so that the frame is its own size.
+    const auto whenAnswered = [&view, take] {
+        QTimer::singleShot(0, &view, [take] { take(false); });
+    };
+    if (view.packAnswered()) whenAnswered();
+    else QObject::connect(&view, &scene::FlyView::packAnswer, &view, whenAnswered, Qt::SingleShotConnection);
+    QTimer::singleShot(waitMs, &view, [take] { take(true); });
+}
+
 int runFly(QApplication& app, const FlyOptions& options) {
     Result<std::vector<std::uint8_t>> bytes = flyLevelBytes(options.level);
     if (!bytes) {
@@ -111,14 +140,10 @@ int runFly(QApplication& app, const FlyOptions& options) {
     view.show();
     view.setFocus();
 
-    if (!options.screenshot.isEmpty()) {
-        // Waits for the pack (from a file or the cache) and one drawn frame.
-        QTimer::singleShot(1500, &view, [&] {
-            const bool saved = view.grab().save(options.screenshot);
-            if (!view.message().isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(view.message()));
-            app.exit(saved ? 0 : 1);
-        });
-    }
+    if (!options.screenshot.isEmpty())
+        screenshotWhenReady(view, options.screenshot, SCREENSHOT_WAIT_MS,
+                            [](const QString& line) { std::fprintf(stderr, "%s\n", qPrintable(line)); },
+                            [&app](int code) { app.exit(code); });
     const int code = app.exec();
     setPackSource({});
     return code;

@@ -7,12 +7,20 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class QApplication;
 
+namespace cubrik::scene {
+class FlyView;
+}
+
 namespace cubrik::host {
+
+// How long a screenshot waits for the textures before it is taken without them.
+inline constexpr int SCREENSHOT_WAIT_MS = 30000;
 
 struct FlyOptions {
     QString level;
@@ -26,6 +34,13 @@ std::optional<Result<FlyOptions>> flyOptions(const QStringList& arguments);
 
 // A level file's bytes: read as they are, or built from a level document (.cubrik).
 Result<std::vector<std::uint8_t>> flyLevelBytes(const QString& path);
+
+// Saves the view's frame to `path` as soon as its textures (or the reason there are none) have
+// come, or after `waitMs` without them, then calls `done` with the exit code: 0 when saved.
+// `say` gets each line for the user: the view's message, that the textures didn't come in
+// time, or why the file couldn't be written.
+void screenshotWhenReady(scene::FlyView& view, const QString& path, int waitMs,
+                         std::function<void(const QString&)> say, std::function<void(int)> done);
 
 // Runs the fly-through window until it closes; gives the program's exit code.
 int runFly(QApplication& app, const FlyOptions& options);

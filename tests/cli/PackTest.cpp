@@ -110,5 +110,50 @@ TEST_F(PackCommand, WrongUseExitsWith2AndFailuresWith1) {
     EXPECT_FALSE(fs::exists(at("x.bin")));
 }
 
+// An output that is one of the files the pack reads or looks for is refused before anything
+// is read or written: by name in any case in the game's folder, and by identity through links.
+TEST_F(PackCommand, RefusesToWriteOverTheGamesFiles) {
+    write("DESCENT.HOG", Bytes{'D', 'H', 'F'});
+    fs::create_directories(dir_ / "elsewhere");
+    fs::create_symlink(dir_ / "DESCENT.PIG", dir_ / "elsewhere" / "link.bin");
+    fs::create_hard_link(dir_ / "PALETTE.256", dir_ / "elsewhere" / "hard.bin");
+    fs::create_directory_symlink(dir_, dir_ / "elsewhere" / "game");
+    const auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const Bytes pig = bytesOf(dir_ / "DESCENT.PIG"), palette = bytesOf(dir_ / "PALETTE.256");
+    const std::string game = dir_.string();
+    const std::vector<std::string> cases[] = {
+        {game, "-o", at("DESCENT.PIG")},
+        {at("DESCENT.PIG"), "-o", at("PALETTE.256")},
+        {game, "-o", at("DESCENT.HOG")},
+        {game, "-o", at("descent.hog")},     // the archive, in another case
+        {game, "-o", at("palette.256")},     // the palette the pack finds by itself
+        {game, "-o", at("Bitmaps.Bin")},     // a table it looks for
+        {at("DESCENT.PIG"), at("PALETTE.256"), "-o", at("elsewhere/link.bin")},
+        {game, "-o", at("elsewhere/hard.bin")},
+        {game, "-o", at("elsewhere/game/descent.pig")},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const std::string& output = args.back();
+        SCOPED_TRACE(output);
+        std::vector<std::string> all{"pack"};
+        all.insert(all.end(), args.begin(), args.end());
+        const Outcome r = run(all);
+        EXPECT_EQ(r.code, EXIT_FAILED);
+        EXPECT_EQ(r.err, output + " is one of the game's files: write the pack to another file.\n");
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(bytesOf(dir_ / "DESCENT.PIG"), pig);
+    EXPECT_EQ(bytesOf(dir_ / "PALETTE.256"), palette);
+    EXPECT_EQ(bytesOf(dir_ / "DESCENT.HOG"), (Bytes{'D', 'H', 'F'}));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "elsewhere" / "link.bin"));
+    for (const char* name : {"descent.hog", "palette.256", "Bitmaps.Bin"}) EXPECT_FALSE(fs::exists(dir_ / name));
+    // Another name in the game's folder is fine.
+    const Outcome r = run({"pack", game, "-o", at("d1.bin")});
+    EXPECT_EQ(r.code, EXIT_DONE) << r.err;
+}
+
 }  // namespace
 }  // namespace cubrik::cli

@@ -43,6 +43,29 @@ TEST(ProblemsCommand, ExitsWith3OnlyForProblems) {
     }
 }
 
+// What export refuses, problems lists as a problem in the same words.
+TEST(ProblemsCommand, ListsWhatExportRefuses) {
+    const struct {
+        std::string file, refusal;
+    } cases[] = {
+        {"empty.cubrik", "Add a box first."},
+        {"vast.cubrik", "More than 32767 segments: a level file can't hold more than 32767."},
+        {"grates.cubrik", "320 walls: a level file can't hold more than 255."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = CUBRIK_FIXTURES "/cli/" + c.file;
+        const auto exported = run({"export", file, "--rdl", "never-written.rdl"});
+        EXPECT_EQ(exported.code, EXIT_FAILED);
+        EXPECT_EQ(exported.err, c.refusal + "\n");
+        const auto r = run({"problems", file});
+        EXPECT_EQ(r.code, EXIT_PROBLEMS);
+        // First, and no note on the original games' limit of the same count.
+        EXPECT_EQ(r.out.rfind(R"({"problems":[{"text":")" + c.refusal + "\"}", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find("source port"), std::string::npos) << r.out;
+    }
+}
+
 TEST(ProblemsCommand, UnreadableAndWrongUse) {
     auto r = run({"problems", CUBRIK_FIXTURES "/cli/newer.cubrik"});
     EXPECT_EQ(r.code, EXIT_FAILED);

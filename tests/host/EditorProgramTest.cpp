@@ -4,6 +4,10 @@
 
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/app/window/Panels.h"
+#include "cubrik/fly/PackLoader.h"
+#include "cubrik/fly/scene/FlyView.h"
+#include "cubrik/host/textures/DesktopTextures.h"
+#include "cubrik/play/GameDialog.h"
 #include "cubrik/host/Config.h"
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"
@@ -24,6 +28,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <cmath>
 
 using namespace cubrik;
 
@@ -138,13 +143,48 @@ private slots:
         QVERIFY(rdl.open(QIODevice::ReadOnly));
         QCOMPARE(rdl.read(4), QByteArray("LVLP"));
 
-        // Fly mode and back.
+        // Fly mode and back. The flight ends turned to look down and rolled; the edit camera
+        // comes back as it left, level, moved to where the flight ended.
+        auto* editView = qobject_cast<view::EditView*>(p.shell->view());
+        QVERIFY(editView);
+        const view::Camera before = editView->camera();
+        // As the desktop program's textures answer with neither a server nor a game folder.
+        setPackSource([](int, const std::string&, std::function<void(Result<PackBytes>)> done) {
+            done(Error{host::textures::NO_GAME_FOLDER});
+        });
         p.editor().setMode(Mode::Fly);
+        auto* fly = p.window.findChild<scene::FlyView*>();
+        QVERIFY(fly);
         QTest::qWait(300);
         shoot(p.window, "program-fly");
         QVERIFY(!p.shell->toolsPanel()->isVisible());
+        // Without the game's textures the view says why, with the way to them beside it.
+        QTRY_COMPARE_WITH_TIMEOUT(fly->message(), QString(host::textures::NO_GAME_FOLDER), 10000);
+        QVERIFY(fly->packActionButton()->isVisible());
+        shoot(p.window, "program-fly-no-textures");
+        fly->packActionButton()->click();
+        auto* game = p.shell->findChild<GameDialog*>("gameDialog");
+        QVERIFY(game);
+        QTRY_VERIFY(game->isVisible());
+        QTRY_VERIFY(game->dataField()->hasFocus());
+        game->reject();
+        setPackSource({});
+        const double turn[4] = {0.5, 0.3, 0.6, 0.55};  // looking down, rolled
+        const double norm = std::sqrt(turn[0] * turn[0] + turn[1] * turn[1] + turn[2] * turn[2] + turn[3] * turn[3]);
+        const CameraPose end{{before.pos.x + 30, before.pos.y - 40, before.pos.z + 10},
+                             {turn[0] / norm, turn[1] / norm, turn[2] / norm, turn[3] / norm}};
+        fly->setPose(end);
+        QTest::qWait(300);  // the view reports its camera once it has drawn it
+        const CameraPose ended = fly->pose();
         p.editor().setMode(Mode::Edit);
         QVERIFY(p.shell->toolsPanel()->isVisible());
+        const view::Camera& after = editView->camera();
+        QCOMPARE(after.pos.x, ended.pos[0]);
+        QCOMPARE(after.pos.y, ended.pos[1]);
+        QCOMPARE(after.pos.z, ended.pos[2]);
+        QVERIFY(std::abs(after.quat.x - before.quat.x) < 1e-9 && std::abs(after.quat.y - before.quat.y) < 1e-9 &&
+                std::abs(after.quat.z - before.quat.z) < 1e-9 && std::abs(after.quat.w - before.quat.w) < 1e-9);
+        QVERIFY(std::abs(view::rightOf(after.quat).y) < 1e-9);
         shoot(p.window, "program-edit");
 
         // A change is saved before the window closes.

@@ -21,18 +21,6 @@ constexpr double LEAST_LIGHT = 0.05;
 constexpr double FULL_CORNER_LIGHT = 32768;
 constexpr std::int32_t UNIT = 65536;
 
-LevelFileError tooMany(std::size_t count, const char* what, int max) {
-    return levelFileError(std::to_string(count) + " " + what +
-                          ": a level file can't hold more than " + std::to_string(max) + ".");
-}
-
-bool withinReach(V3 p) {
-    // Written so that a NaN is out of reach too.
-    for (int k = 0; k < 3; ++k)
-        if (!(std::abs(p[k]) <= FILE_REACH)) return false;
-    return true;
-}
-
 // Corner numbers by point key, in one flat table: a level has up to eight corners a segment
 // and looks each up once, so this stays at most two thirds full.
 class CornerNumbers {
@@ -113,9 +101,7 @@ Status numberCorners(const Segments& segs, Level& level) {
             const auto [n, first] = numbers.number(pointKey(p));
             if (first) {
                 if (!withinReach(p))
-                    return levelFileError(segs[i].room->name +
-                                          " reaches past 32767 units from the middle: a level "
-                                          "file can't hold it.");
+                    return outOfReachError(*segs[i].room);
                 level.vertices.push_back(
                     {static_cast<std::int32_t>(roundHalfUp(p.x * UNIT)),
                      static_cast<std::int32_t>(roundHalfUp(p.y * UNIT)),
@@ -125,6 +111,28 @@ Status numberCorners(const Segments& segs, Level& level) {
         }
     }
     return success();
+}
+
+LevelFileError emptyLevelError() { return levelFileError("Add a box first."); }
+
+LevelFileError tooManyError(std::size_t count, const char* what, int max) {
+    return levelFileError(std::to_string(count) + " " + what +
+                          ": a level file can't hold more than " + std::to_string(max) + ".");
+}
+
+LevelFileError outOfReachError(const Room& r) {
+    return levelFileError(r.name + " reaches past 32767 units from the middle: a level file can't hold it.");
+}
+
+LevelFileError untexturedError(const Room& r) {
+    return levelFileError(r.name + " is too big to texture around: make it smaller or turn it less.");
+}
+
+bool withinReach(V3 p) {
+    // Written so that a NaN is out of reach too.
+    for (int k = 0; k < 3; ++k)
+        if (!(std::abs(p[k]) <= FILE_REACH)) return false;
+    return true;
 }
 
 LevelFileError segmentsPassedError() {
@@ -146,18 +154,18 @@ Result<Level> buildLevel(const BlockoutRef& b, const Segments& segs, const GameV
     // A build that stopped past the limit gives no segments and can't say how many it would
     // have made.
     if (segs.empty() && segmentsPassed(b) > 0) return segmentsPassedError();
-    if (segs.empty()) return levelFileError("Add a box first.");
+    if (segs.empty()) return emptyLevelError();
     if (segs.size() > static_cast<std::size_t>(FILE_SEGMENTS))
-        return tooMany(segs.size(), "segments", FILE_SEGMENTS);
+        return tooManyError(segs.size(), "segments", FILE_SEGMENTS);
 
     Level level;
     if (Status s = numberCorners(segs, level); !s) return s.error();
     if (Status s = layOutSides(b, segs, cornerLight(b->light), values, level); !s) return s.error();
     if (level.walls.size() > static_cast<std::size_t>(FILE_WALLS))
-        return tooMany(level.walls.size(), "walls", FILE_WALLS);
+        return tooManyError(level.walls.size(), "walls", FILE_WALLS);
     level.objects = placeStarts(*b, segs);
     if (level.vertices.size() > static_cast<std::size_t>(FILE_VERTICES))
-        return tooMany(level.vertices.size(), "corners", FILE_VERTICES);
+        return tooManyError(level.vertices.size(), "corners", FILE_VERTICES);
 
     Settled settled = settleSplits(level);
     level.vertices = std::move(settled.level.vertices);

@@ -19,6 +19,19 @@ Status numberCorners(const Segments& segs, Level& level);
 
 // The first other segment that has this side's face; -1 when none.
 int beyond(const FaceMap& faces, int segment, int side);
+// Why a level file can't hold a level; the problem list says the same.
+LevelFileError emptyLevelError();
+LevelFileError tooManyError(std::size_t count, const char* what, int max);
+LevelFileError outOfReachError(const Room& r);
+LevelFileError untexturedError(const Room& r);
+
+// Whether a corner lies within the file's reach on every axis (a NaN doesn't).
+bool withinReach(V3 p);
+
+// Whether a side's texture coordinates fit the file's 16-bit numbers, and the box that is
+// named when they don't.
+bool sideTextureFits(const SegmentBox& s, int side);
+const RoomRef& texturedBox(const SegmentBox& s);
 
 // Each segment's six sides (openings, walls and closed sides, with their textures and corner
 // light) and the wall records, into the level's segments and walls.

@@ -131,16 +131,15 @@ Status layOutSides(const BlockoutRef& b, const Segments& segs, std::uint16_t lig
                     sideTexture(solid ? solid->theme : s.room->theme, s, side));
             }
             const auto uvls = cornersOf(s, side, light);
-            if (!uvls) {
-                const RoomRef& named = s.around ? s.around : s.room;
-                return levelFileError(named->name +
-                                      " is too big to texture around: make it smaller or turn "
-                                      "it less.");
-            }
+            if (!uvls) return untexturedError(*texturedBox(s));
             d.uvls = *uvls;
         }
     }
     return success();
 }
+
+bool sideTextureFits(const SegmentBox& s, int side) { return cornersOf(s, side, 0).has_value(); }
+
+const RoomRef& texturedBox(const SegmentBox& s) { return s.around ? s.around : s.room; }
 
 }  // namespace cubrik

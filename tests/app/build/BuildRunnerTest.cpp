@@ -37,7 +37,7 @@ public:
             workers.log("here " + nameOf(b));
             return std::make_shared<const Segments>(Segments{segmentOf(b->rooms[0])});
         };
-        here.problems = [](const Blockout&, const Segments&) { return BuildProblems{}; };
+        here.problems = [](const BlockoutRef&, const Segments&) { return BuildProblems{}; };
         here.file = [](const BlockoutRef&, const Segments&) -> Result<Bytes> { return Bytes{7}; };
         runner = std::make_unique<BuildRunner>(timers, workers.factory(), here);
         runner->setListener({.segments = {}, .file = {}, .changed = {}, .brokeDown = [this](const std::string& said) {

@@ -29,9 +29,9 @@ int main() {
         }
         return real(b);
     };
-    steps.problems = [](const Blockout& b, const Segments& segs) {
+    steps.problems = [](const BlockoutRef& b, const Segments& segs) {
         return BuildProblems{{std::to_string(segs.size()) + " segments.", true,
-                              b.rooms.empty() ? std::nullopt : std::optional(b.rooms[0]->id)}};
+                              b->rooms.empty() ? std::nullopt : std::optional(b->rooms[0]->id)}};
     };
     return runBuildWorker(0, 1, steps);
 }

@@ -80,7 +80,7 @@ private:
 
 TEST(WorkerLoop, BuildsALevelAndReportsAFailingFileStep) {
     auto steps = defaultBuildSteps();
-    steps.problems = [](const Blockout&, const Segments& segs) {
+    steps.problems = [](const BlockoutRef&, const Segments& segs) {
         return BuildProblems{{std::to_string(segs.size()) + " segments.", true, std::nullopt}};
     };
     Loop loop(steps);

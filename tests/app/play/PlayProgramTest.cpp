@@ -87,11 +87,15 @@ private slots:
         }
         p.shell->setFocus();
         QTest::keyClick(p.shell, Qt::Key_F9);
-        QCOMPARE(p.message(), std::string("Choose the game's program first: a Descent 1 build of a source port."));
-        QVERIFY(p.editor().message()->bad);
         auto* dialog = p.shell->findChild<GameDialog*>("gameDialog");
         QVERIFY(dialog);
         QTRY_VERIFY(dialog->isVisible());
+        // What is missing is said once: in the dialog, not again beneath it or in the editor.
+        const QString missing("Choose the game's program first: a Descent 1 build of a source port.");
+        int said = 0;
+        for (const QLabel* l : dialog->findChildren<QLabel*>()) said += l->isVisible() && l->text() == missing;
+        QCOMPARE(said, 1);
+        QVERIFY(p.message() != missing.toStdString());
         dialog->programField()->setText(QString::fromStdString(t_->write("bin/d1x-rebirth", test::FAKE_PORT, true).string()));
         shoot(*dialog, "play-game-dialog-half");
         t_->write("data/descent.hog", "h");

@@ -198,6 +198,21 @@ TEST(GameDialog, ShowsWhatIsMissingAndGivesTheSettings) {
     dialog.dataField()->setText(QString::fromStdString("  " + good.data + " "));
     EXPECT_EQ(dialog.settings(), good);
 
+    // Offered because nothing is set: what is missing is said once, until the fields change it.
+    const std::string missing = *missingForPlay({});
+    GameDialog empty({}, QString::fromStdString(missing));
+    const auto saying = [&empty](const std::string& text) {
+        int n = 0;
+        for (const QLabel* l : empty.findChildren<QLabel*>())
+            if (!l->isHidden() && l->text().toStdString() == text) ++n;
+        return n;
+    };
+    EXPECT_EQ(saying(missing), 1);
+    empty.programField()->setText(QString::fromStdString(good.program));
+    EXPECT_EQ(saying(missing), 1);  // the note, why it was offered
+    EXPECT_FALSE(empty.checkLabel()->isHidden());
+    EXPECT_EQ(saying(*missingForPlay({good.program, "", ""})), 1);
+
     MemorySettings store;
     storeGameSettings(store, {"/p", "/d", "/x/ace.plr"});
     EXPECT_EQ(storedGameSettings(store), (GameSettings{"/p", "/d", "/x/ace.plr"}));

@@ -51,13 +51,18 @@ TEST(ListOps, CutThenPasteInPlace) {
     RoomRef clip = copyRoom(*b, "b");
     ASSERT_TRUE(clip);
     EXPECT_FALSE(copyRoom(*b, "nope"));
-    // Paste while the original is there: right after it.
+    // Paste while the original is there: right after it in the list, beside it in space (over
+    // it, nothing would be seen), selected; again, beside that copy.
     auto pasted = pasteRoom(b, *clip, countingIds());
     ASSERT_TRUE(pasted);
     EXPECT_EQ(idsOf(*pasted->state), (std::vector<std::string>{"a", "b", "n1", "c"}));
-    EXPECT_EQ(boxOf(*pasted->state->rooms[2]), boxOf(*clip));
+    EXPECT_EQ(boxOf(*pasted->state->rooms[2]), (std::array{25, 5, 5, 20, 20, 20}));
     EXPECT_EQ(pasted->state->rooms[2]->name, "b copy");
     EXPECT_EQ(pasted->selection, "n1");
+    auto twice = pasteRoom(pasted->state, *clip, countingIds());
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(boxOf(*twice->state->rooms[2]), (std::array{45, 5, 5, 20, 20, 20}));
+    EXPECT_EQ(twice->selection, twice->state->rooms[2]->id);
     // Cut removes it and deselects; pasting then goes at the end.
     auto cut = cutRoom(b, "b");
     ASSERT_TRUE(cut);
@@ -66,6 +71,8 @@ TEST(ListOps, CutThenPasteInPlace) {
     EXPECT_FALSE(cut->edit.selection);
     auto again = pasteRoom(cut->edit.state, *cut->clipboard, countingIds());
     EXPECT_EQ(idsOf(*again->state), (std::vector<std::string>{"a", "c", "n1"}));
+    EXPECT_EQ(boxOf(*again->state->rooms[2]), boxOf(*clip));  // where it was
+    EXPECT_EQ(again->selection, "n1");
     EXPECT_FALSE(cutRoom(b, "nope"));
     EXPECT_FALSE(deleteRoom(b, "nope"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 using namespace cubrik;
 using namespace cubrik::view;
@@ -160,6 +161,43 @@ TEST(Camera, PoseIsLevelledWithTheTargetAhead) {
     EXPECT_NEAR(rightOf(c.quat).y, 0, 1e-9);
     EXPECT_NEAR(length(c.target - c.pos), POSE_AHEAD, 1e-9);
     EXPECT_NEAR(dot(normalized(c.target - c.pos), forwardOf(c.quat)), 1, 1e-9);
+}
+
+// Back from a flight, the edit camera is the one that left: not the flight's turn (looking
+// down, rolled), but moved to where the flight ended when it is a perspective one.
+TEST(Camera, ComesBackFromAFlightAsItLeftMovedToWhereItEnded) {
+    Camera before = firstCamera();
+    const V3 ahead = before.target - before.pos;
+    Camera top = firstCamera();
+    showView(top, VIEW, "top", {});
+    setOrtho(top, true);
+    const struct {
+        const char* what;
+        Camera before;
+        std::optional<V3> end;
+        V3 pos;
+    } cases[] = {
+        {"moved to the end", before, V3{5, 40, -300}, {5, 40, -300}},
+        {"no flight reported", before, std::nullopt, before.pos},
+        {"an end that is no place", before, V3{NAN, 0, 0}, before.pos},
+        {"the orthographic top view stays", top, V3{5, 40, -300}, top.pos},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The fly-through left the camera looking down, rolled, somewhere else.
+        Camera cam = c.before;
+        cam.pos = {1, 2, 3};
+        cam.quat = Quat::about({0, 0, 1}, 0.7) * Quat::about({1, 0, 0}, -1.4);
+        comeBackFromFlight(cam, c.before, c.end);
+        expectNear(cam.pos, c.pos);
+        EXPECT_NEAR(dot(forwardOf(cam.quat), forwardOf(c.before.quat)), 1, 1e-9);
+        EXPECT_NEAR(dot(upOf(cam.quat), upOf(c.before.quat)), 1, 1e-9);
+        EXPECT_EQ(cam.ortho, c.before.ortho);
+        if (!c.before.ortho) {
+            EXPECT_NEAR(rightOf(cam.quat).y, 0, 1e-9);  // level
+            expectNear(cam.target - cam.pos, ahead);
+        }
+    }
 }
 
 TEST(Camera, PivotFallsBackFromSceneToGroundToTarget) {

@@ -60,3 +60,35 @@ TEST(Triad, PartsUnderThePointer) {
     EXPECT_EQ(viewOf(TriadPart::Y), "back");
     EXPECT_EQ(viewOf(TriadPart::Z), "top");
 }
+
+// Seen from above, the up arrow's round label stood on the Top face's name. From every side a
+// face is named from, its name stays clear of the arrows' labels, as near its face's middle as
+// that allows.
+TEST(Triad, FaceNamesStayClearOfTheArrowLabels) {
+    const double size = 144, halfW = 11, halfH = 5;  // "Top" in the triad's small bold type
+    int moved = 0;
+    for (int yaw = 0; yaw < 360; yaw += 15)
+        for (int pitch = -80; pitch <= 80; pitch += 10) {
+            Camera main = firstCamera();
+            main.quat = Quat::about({0, 1, 0}, yaw * PI / 180) * Quat::about({1, 0, 0}, pitch * PI / 180);
+            const Camera tc = triadCamera(main);
+            const std::pair<TriadPart, V3> faces[] = {{TriadPart::Right, {1, 0, 0}}, {TriadPart::Left, {-1, 0, 0}},
+                                                      {TriadPart::Top, {0, 1, 0}},   {TriadPart::Bottom, {0, -1, 0}},
+                                                      {TriadPart::Front, {0, 0, 1}}, {TriadPart::Back, {0, 0, -1}}};
+            for (const auto& [face, n] : faces) {
+                if (dot(n, normalized(tc.pos)) < 0.35) continue;  // named only when turned to the camera
+                auto at = faceLabelAt(main, size, face, halfW, halfH);
+                ASSERT_TRUE(at);
+                EXPECT_FALSE(touchesArrowLabel(main, size, *at, halfW, halfH))
+                    << "yaw " << yaw << " pitch " << pitch << " " << labelOf(face);
+                EXPECT_GE(at->x, 0);
+                EXPECT_LE(at->x, size);
+                EXPECT_GE(at->y, 0);
+                EXPECT_LE(at->y, size);
+            }
+            // Where the Top face's middle is under the up arrow's label, its name moved off it.
+            auto middle = project(tc, {size, size}, V3{0, TRIAD_CUBE / 2, 0});
+            if (middle && touchesArrowLabel(main, size, {middle->x, middle->y}, halfW, halfH)) ++moved;
+        }
+    EXPECT_GT(moved, 0);  // the fault's own views are among them
+}

@@ -117,7 +117,14 @@ TEST(Changelog, StatusTexts) {
     EXPECT_EQ(updateStatusText({UpdateState::Downloading, "0.2.0", std::nullopt, {}, now}, now), "Downloading 0.2.0…");
     EXPECT_EQ(updateStatusText({UpdateState::Ready, "0.2.0", {}, {}, now}, now),
               "0.2.0 is ready: it installs when Cubrik closes.");
-    EXPECT_EQ(updateStatusText({UpdateState::Failed, {}, {}, "x", now}, now), "Couldn't look for updates. Try again later.");
+    // A failure says what happened: a refused package is no reason to try again later.
+    const std::pair<std::string, std::string> failures[] = {
+        {"Couldn't download 0.2.0: its signature doesn't match.", "Couldn't download 0.2.0: its signature doesn't match."},
+        {"Couldn't ask for updates: the update service answered 500", "Couldn't ask for updates: the update service answered 500."},
+        {"", "Couldn't look for updates. Try again later."},
+    };
+    for (const auto& [why, shown] : failures)
+        EXPECT_EQ(updateStatusText({UpdateState::Failed, {}, {}, why, now}, now), shown) << why;
     EXPECT_EQ(updateStatusText(UpdateStatus::off(), now), "A development build: no updates.");
     EXPECT_EQ(updateStatusText({UpdateState::Checking, {}, {}, {}, 0}, now), "Looking for updates…");
     EXPECT_EQ(updateStatusText({UpdateState::Current, {}, {}, {}, 0}, now), "Up to date. Checked: never.");

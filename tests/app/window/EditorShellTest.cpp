@@ -164,6 +164,50 @@ private slots:
         QCOMPARE(shell_->statusLine()->text(), QString("Saved to hall.cubrik."));
     }
 
+    // At 1360 px the key hints show as many whole keys as fit, never one cut in its words, and
+    // all of them in the tooltip.
+    void footerHintsShowWholeKeys() {
+        for (const bool adding : {false, true}) {
+            editor_->setTool(adding ? Tool::Box : Tool::Select);
+            QApplication::processEvents();
+            const QString hint = shell_->footer()->hint();
+            const QLabel* label = shell_->footer()->hintLabel();
+            const QString shown = label->text();
+            QVERIFY(!shown.isEmpty());
+            QVERIFY(!shown.contains(QChar(0x2026)));
+            QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->width());
+            QVERIFY(label->geometry().right() <= shell_->footer()->width());
+            QVERIFY2(hint == shown || hint.startsWith(shown + HINT_SEPARATOR), qPrintable(shown));
+            QCOMPARE(label->toolTip().isEmpty(), hint == shown);
+            if (hint != shown) QCOMPARE(label->toolTip(), QString(hint).replace(HINT_SEPARATOR, "\n"));
+            shoot(*shell_, adding ? "shell-footer-1360-add" : "shell-footer-1360-edit");
+        }
+        const QFontMetrics m = shell_->footer()->hintLabel()->fontMetrics();
+        const QString hint = "Drag to pan · wheel to zoom · F frame";
+        QCOMPARE(hintThatFits(hint, m, m.horizontalAdvance(hint)), hint);
+        QCOMPARE(hintThatFits(hint, m, m.horizontalAdvance("Drag to pan · wheel to zoom") + 5), QString("Drag to pan · wheel to zoom"));
+        QCOMPARE(hintThatFits(hint, m, 3), QString());
+    }
+
+    // The level file's refusal that the problems hold already is listed once.
+    void aRefusalIsListedOnce() {
+        ShellBuild b;
+        b.ofPresent = true;
+        b.error = "320 walls: a level file can't hold more than 255.";
+        b.problems = {{*b.error, false, std::nullopt}};
+        const auto listed = [this] {
+            QStringList out;
+            for (const QFrame* f : shell_->rail()->findChildren<QFrame*>())
+                if (f->objectName() == "railProblem" || f->objectName() == "railNote") out << f->accessibleName();
+            return out;
+        };
+        shell_->setBuild(b);
+        QCOMPARE(listed(), QStringList{QString::fromStdString(*b.error)});
+        b.problems.clear();  // a failure the checks don't know is listed all the same
+        shell_->setBuild(b);
+        QCOMPARE(listed(), QStringList{QString::fromStdString(*b.error)});
+    }
+
     void narrowWindowsHideTheRailAndInspector() {
         editor_->select(std::string("r1"));
         QVERIFY(shell_->rail()->isVisible());

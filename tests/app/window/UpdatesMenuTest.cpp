@@ -109,11 +109,12 @@ private slots:
     }
 
     void checkingAsksTheHost() {
-        host_.updates_.checkAnswer = UpdateStatus{UpdateState::Failed, {}, {}, "x", 5};
+        host_.updates_.checkAnswer =
+            UpdateStatus{UpdateState::Failed, {}, {}, "Couldn't download 0.2.0: its signature doesn't match.", 5};
         menu_->checkButton()->click();
         QTRY_COMPARE(menu_->status().state, UpdateState::Failed);
         QCOMPARE(host_.updates_.checks, 1);
-        QCOMPARE(menu_->statusText(), QString("Couldn't look for updates. Try again later."));
+        QCOMPARE(menu_->statusText(), QString("Couldn't download 0.2.0: its signature doesn't match."));
     }
 
     void restartDisablesUntilTheInstallFails() {

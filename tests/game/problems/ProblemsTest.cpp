@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,7 +137,7 @@ TEST(Problems, ByTheBuilder) {
          {"Spun isn't in any space: move it into one, or delete it. @Spun"}},
         {"no rooms, only a solid",
          {solid(roomAt("Lost", 0, 0, 0, 20, 20, 20))},
-         {"Lost isn't in any space: move it into one, or delete it. @Lost"}},
+         {"Add a box first.", "Lost isn't in any space: move it into one, or delete it. @Lost"}},
         {"a three-sided cylinder bends segments around it inward",
          {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cylinder, 3)},
          {"Post bends 2 segments inward: give it more sides, or make it bigger. @Post"}},
@@ -145,7 +147,7 @@ TEST(Problems, ByTheBuilder) {
         {"eight sides bend none",
          {roomAt("Hall", 0, 0, 0, 200, 100, 200), post(Shape::Cylinder, 8)},
          {}},
-        {"nothing", {}, {}},
+        {"nothing", {}, {"Add a box first."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +209,52 @@ TEST(Problems, WallRecordsCountedAsTheLevelFileWritesThem) {
         ASSERT_TRUE(level.ok());
         EXPECT_EQ(level->walls.size(), static_cast<std::size_t>(c.walls));
         EXPECT_EQ(lines(problems(b)), c.expected);
+    }
+}
+
+// Every reason a level file refuses a level is a problem, in the file's own words, ahead of the
+// rest; the original games' note on the same count gives way to it.
+TEST(Problems, WhatTheLevelFileRefusesIsAProblem) {
+    std::vector<Room> grates = {roomAt("Hall", 0, 0, 0, 1700, 20, 60)};
+    for (int i = 0; i < 40; ++i)
+        grates.push_back(walledBy(SideKind::Grate, roomAt("G" + std::to_string(i), 20 + 40 * i, 0, 20, 20, 20, 20)));
+    const BlockoutRef hall = blockoutOf({roomAt("Hall", 0, 0, 0, 600, 20, 600)});
+    // One segment longer than its texture coordinates can say.
+    SegmentBox longOne;
+    longOne.hi = {30000, 20, 20};
+    longOne.room = hall->rooms[0];
+    const struct {
+        const char* what;
+        BlockoutRef b;
+        std::optional<Segments> segs;  // else the state's own
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"nothing", blockoutOf({}), std::nullopt, {"Add a box first."}},
+        {"a build past the file's segments", blockoutOf({roomAt("Cavern", 0, 0, 0, 300, 300, 300)}, 1),
+         std::nullopt, {"More than 32767 segments: a level file can't hold more than 32767."}},
+        {"40 grate boxes", blockoutOf(grates), std::nullopt,
+         {"320 walls: a level file can't hold more than 255.",
+          "note: Behind grates: G0, G1, G2, G3, G4, G5, G6, G7, G8, G9, G10, G11, G12, G13, G14, G15, G16, "
+          "G17, G18, G19, G20, G21, G22, G23, G24, G25, G26, G27, G28, G29, G30, G31, G32, G33, G34, G35, "
+          "G36, G37, G38 and G39 can be seen but not reached."}},
+        {"a box past the file's reach", blockoutOf({roomAt("Far", 32760, 0, 0, 20, 20, 20)}), std::nullopt,
+         {"Far reaches past 32767 units from the middle: a level file can't hold it. @Far"}},
+        {"more segments and corners than the file holds", hall, row(hall->rooms[0], 32768, 180),
+         {"32768 segments: a level file can't hold more than 32767.",
+          "66264 corners: a level file can't hold more than 65535."}},
+        {"a side too big to texture", hall, Segments{longOne},
+         {"Hall is too big to texture around: make it smaller or turn it less. @Hall"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Segments segs = c.segs ? *c.segs : *segmentsOf(c.b);
+        const std::vector<Problem> list = c.segs ? problems(c.b, segs) : problems(c.b);
+        EXPECT_EQ(lines(list), c.expected);
+        const Result<Level> level = buildLevel(c.b, segs);
+        ASSERT_FALSE(level.ok());
+        EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const Problem& p) {
+            return !p.note && p.text == level.message();
+        })) << level.message();
     }
 }
 

@@ -83,7 +83,10 @@ BytesRef BuildRunner::presentBytes() const {
 BuildProblems BuildRunner::shownProblems() const {
     if (auto s = stopped()) return {BuildProblem{stoppedText(s->why), false, std::nullopt}};
     if (!built_) return {};
-    if (built_->error && built_->segs->empty()) return {BuildProblem{failedText(*built_->error), false, std::nullopt}};
+    // A build that failed before its problems were found says why; the level file's refusals
+    // are among the problems already.
+    if (built_->error && built_->segs->empty() && built_->issues.empty())
+        return {BuildProblem{failedText(*built_->error), false, std::nullopt}};
     return built_->issues;
 }
 

@@ -44,7 +44,7 @@ Result<SegmentsAndProblems> workSegments(const BuildSteps& steps, const Blockout
         SegmentsAndProblems out;
         out.segs = kept ? std::move(kept) : steps.segments(b);
         if (!out.segs) out.segs = std::make_shared<const Segments>();
-        if (steps.problems) out.issues = steps.problems(*b, *out.segs);
+        if (steps.problems) out.issues = steps.problems(b, *out.segs);
         return out;
     } catch (...) {
         return failure();

@@ -6,7 +6,7 @@
 namespace cubrik {
 
 ProblemsStep problemsStep() {
-    return [](const Blockout& b, const Segments& segs) {
+    return [](const BlockoutRef& b, const Segments& segs) {
         BuildProblems out;
         for (Problem& p : problems(b, segs))
             out.push_back({std::move(p.text), p.note, std::move(p.room)});

@@ -52,6 +52,7 @@ GameDialog::GameDialog(const GameSettings& settings, const QString& note, QWidge
         "Play starts your own Descent source port (a Descent 1 build) on the level, with its own "
         "settings kept apart from yours.",
         this));
+    note_ = note;
     if (!note.isEmpty()) {
         QLabel* n = plainLabel(note, this);
         n->setObjectName("gameNote");
@@ -106,6 +107,8 @@ GameSettings GameDialog::settings() const {
 void GameDialog::showCheck() {
     const auto missing = missingForPlay(settings());
     check_->setText(missing ? QString::fromStdString(*missing) : QStringLiteral("Ready to play."));
+    // What the note already says isn't said again beneath the fields.
+    check_->setHidden(check_->text() == note_);
 }
 
 }  // namespace cubrik

@@ -55,6 +55,7 @@ struct EditorRoot::Parts {
     QTimer* calculating = nullptr;  // fires when a build has run long enough to say so
     QPointer<scene::FlyView> fly;
     std::optional<CameraPose> flyPose;  // where the fly-through last reported its camera
+    std::optional<view::Camera> editCamera;  // the edit view's camera when the flight began
     BuildResultRef counted;             // the result whose vertices were counted
     int vertices = 0;
     QPointer<view::EditView> view;
@@ -354,6 +355,10 @@ void EditorRoot::enterFly() {
         shell_->setFlyView(view);
         connect(view, &scene::FlyView::cameraMoved, this,
                 [this](const CameraPose& pose) { parts_->flyPose = pose; });
+        // Without textures the view says why; the game's folder is chosen under Game….
+        view->setPackAction("Choose the game's folder…", [this] {
+            showGameDialog("The textures are made from the game data folder's files.", true);
+        });
         view->loadPackD1();
     }
     parts_->flyPose.reset();
@@ -361,6 +366,7 @@ void EditorRoot::enterFly() {
     std::optional<CameraPose> from;
     if (parts_->view) {
         const view::Camera& c = parts_->view->camera();
+        parts_->editCamera = c;
         from = CameraPose{{c.pos.x, c.pos.y, c.pos.z}, {c.quat.x, c.quat.y, c.quat.z, c.quat.w}};
     }
     const BuildResultRef& built = parts_->builds->runner().built();
@@ -373,12 +379,13 @@ void EditorRoot::enterFly() {
 }
 
 void EditorRoot::leaveFly() {
-    // The edit view takes the fly-through's place and turn when it has one.
-    if (parts_->flyPose && parts_->view) {
-        const CameraPose& p = *parts_->flyPose;
-        parts_->view->setPose({p.pos[0], p.pos[1], p.pos[2]},
-                              view::Quat{p.quat[0], p.quat[1], p.quat[2], p.quat[3]});
+    // The edit view comes back as it was, level, moved to where the flight ended.
+    if (parts_->editCamera && parts_->view) {
+        std::optional<view::V3> end;
+        if (parts_->flyPose) end = view::V3{parts_->flyPose->pos[0], parts_->flyPose->pos[1], parts_->flyPose->pos[2]};
+        parts_->view->comeBackFromFlight(*parts_->editCamera, end);
     }
+    parts_->editCamera.reset();
     parts_->flyPose.reset();
     if (parts_->view) parts_->view->setFocus();
 }
@@ -569,7 +576,7 @@ void EditorRoot::wirePlay() {
         connect(menu->addAction("Game…"), &QAction::triggered, this, [this] { showGameDialog({}); });
 }
 
-void EditorRoot::showGameDialog(const std::string& note) {
+void EditorRoot::showGameDialog(const std::string& note, bool dataFolder) {
     auto* dialog = new GameDialog(storedGameSettings(parts_->settings), QString::fromStdString(note), shell_);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
@@ -583,6 +590,7 @@ void EditorRoot::showGameDialog(const std::string& note) {
         }
     });
     dialog->open();
+    if (dataFolder) dialog->dataField()->setFocus();
 }
 
 void EditorRoot::play(bool fromHere) {
@@ -596,7 +604,7 @@ void EditorRoot::play(bool fromHere) {
     }
     const GameSettings settings = storedGameSettings(parts_->settings);
     if (auto missing = missingForPlay(settings)) {
-        editor_->say(*missing, true);
+        // The dialog says what is missing, once.
         showGameDialog(*missing);
         return;
     }

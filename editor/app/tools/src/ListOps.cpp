@@ -1,5 +1,6 @@
 #include "cubrik/tools/ListOps.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "cubrik/builder/Span.h"
@@ -82,7 +83,16 @@ Result<CutResult> cutRoom(const BlockoutRef& b, std::string_view id) {
 
 Result<ToolEdit> pasteRoom(const BlockoutRef& b, const Room& clipboard, const IdSource& ids) {
     auto i = indexOf(*b, clipboard.id);
-    return insertCopy(b, clipboard, i ? *i + 1 : b->rooms.size(), ids);
+    // A copy exactly over a box shows nothing: it goes along x by its width, as Duplicate puts
+    // it, and past the copies pasted there before. A cut box comes back where it was.
+    Room copy = clipboard;
+    const auto taken = [&b](const Room& r) {
+        return std::any_of(b->rooms.begin(), b->rooms.end(), [&r](const RoomRef& o) {
+            return o->x == r.x && o->y == r.y && o->z == r.z && o->w == r.w && o->h == r.h && o->d == r.d;
+        });
+    };
+    for (std::size_t tries = 0; taken(copy) && tries <= b->rooms.size(); ++tries) copy.x += copy.w;
+    return insertCopy(b, std::move(copy), i ? *i + 1 : b->rooms.size(), ids);
 }
 
 std::optional<std::size_t> backwardTarget(const Blockout& b, std::string_view id) {

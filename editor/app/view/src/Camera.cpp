@@ -256,6 +256,19 @@ void setPose(Camera& c, V3 pos, const Quat& quat) {
     if (!c.ortho) c.perspPos = c.pos;
 }
 
+void comeBackFromFlight(Camera& c, const Camera& before, std::optional<V3> end) {
+    const double far = c.far;  // grown for the level meanwhile, perhaps
+    c = before;
+    c.far = far;
+    if (end && std::isfinite(end->x) && std::isfinite(end->y) && std::isfinite(end->z) && !c.ortho) {
+        const V3 ahead = c.target - c.pos;
+        c.pos = *end;
+        c.target = *end + ahead;
+        c.perspPos = c.pos;
+    }
+    level(c);
+}
+
 double handleScale(const Camera& c, V3 at) {
     double n;
     if (c.ortho) {

@@ -211,9 +211,11 @@ void EditView::drawLabels() {
     V3 toCamera = normalized(tc.pos);
     for (const Face& f : faces) {
         if (dot(f.n, toCamera) < 0.35) continue;
-        auto at = project(tc, sq, f.n * (TRIAD_CUBE / 2));
-        if (!at) continue;
         QString text = QString::fromLatin1(labelOf(f.part).data(), int(labelOf(f.part).size()));
+        // Clear of the arrows' labels, which are drawn over it.
+        const QRect ink = p.fontMetrics().tightBoundingRect(text);
+        auto at = faceLabelAt(camera_, side, f.part, ink.width() / 2.0 + 1, ink.height() / 2.0 + 1);
+        if (!at) continue;
         p.setPen(QColor(245, 247, 250, int(255 * std::min(1.0, dot(f.n, toCamera) * 1.4))));
         QRectF box(triadAt_.x() + at->x - side * 0.25, triadAt_.y() + at->y - 10, side * 0.5, 20);
         p.drawText(box, Qt::AlignCenter, text);
@@ -352,6 +354,11 @@ void EditView::frame() {
 void EditView::setPose(V3 pos, const Quat& quat) {
     if (!finite(pos)) return;
     view::setPose(camera_, pos, quat);
+    changedCamera();
+}
+
+void EditView::comeBackFromFlight(const Camera& before, std::optional<V3> end) {
+    view::comeBackFromFlight(camera_, before, end);
     changedCamera();
 }
 

@@ -142,4 +142,63 @@ std::optional<TriadPart> triadPartAt(const Camera& main, double size, double px,
     return high ? TriadPart::Front : TriadPart::Back;
 }
 
+std::vector<Point> arrowLabelsAt(const Camera& main, double size) {
+    const Camera c = triadCamera(main);
+    std::vector<Point> out;
+    for (TriadPart a : {TriadPart::X, TriadPart::Y, TriadPart::Z})
+        if (auto p = project(c, {size, size}, arrowEnd(a))) out.push_back({p->x, p->y});
+    return out;
+}
+
+double arrowLabelRadius(const Camera& main, double size) {
+    const Camera c = triadCamera(main);
+    return TRIAD_LABEL / (2 * halfHeightAt(c, length(c.pos))) * size;
+}
+
+bool touchesArrowLabel(const Camera& main, double size, Point at, double halfW, double halfH) {
+    const double r = arrowLabelRadius(main, size) + 1;
+    for (const Point& c : arrowLabelsAt(main, size)) {
+        const double nx = std::clamp(c.x, at.x - halfW, at.x + halfW);
+        const double ny = std::clamp(c.y, at.y - halfH, at.y + halfH);
+        if (std::hypot(c.x - nx, c.y - ny) < r) return true;
+    }
+    return false;
+}
+
+std::optional<Point> faceLabelAt(const Camera& main, double size, TriadPart face, double halfW, double halfH) {
+    const Camera c = triadCamera(main);
+    V3 n{0, 0, 0};
+    switch (face) {
+        case TriadPart::Right: n = {1, 0, 0}; break;
+        case TriadPart::Left: n = {-1, 0, 0}; break;
+        case TriadPart::Top: n = {0, 1, 0}; break;
+        case TriadPart::Bottom: n = {0, -1, 0}; break;
+        case TriadPart::Front: n = {0, 0, 1}; break;
+        case TriadPart::Back: n = {0, 0, -1}; break;
+        default: return std::nullopt;
+    }
+    auto p = project(c, {size, size}, n * (TRIAD_CUBE / 2));
+    if (!p) return std::nullopt;
+    Point at{p->x, p->y};
+    // Straight away from the arrow labels it touches, a pixel at a time: the least move that
+    // clears them, and never further than the square.
+    const std::vector<Point> labels = arrowLabelsAt(main, size);
+    const double r = arrowLabelRadius(main, size) + 1;
+    for (int step = 0; step < static_cast<int>(size) && touchesArrowLabel(main, size, at, halfW, halfH); ++step) {
+        double dx = 0, dy = 0;
+        for (const Point& l : labels) {
+            const double nx = std::clamp(l.x, at.x - halfW, at.x + halfW);
+            const double ny = std::clamp(l.y, at.y - halfH, at.y + halfH);
+            if (std::hypot(l.x - nx, l.y - ny) >= r) continue;
+            const double d = std::hypot(at.x - l.x, at.y - l.y);
+            if (d > 1e-9) dx += (at.x - l.x) / d, dy += (at.y - l.y) / d;
+            else dy += 1;
+        }
+        const double d = std::hypot(dx, dy);
+        if (d < 1e-9) break;
+        at.x += dx / d, at.y += dy / d;
+    }
+    return at;
+}
+
 }  // namespace cubrik::view

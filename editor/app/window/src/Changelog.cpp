@@ -155,7 +155,10 @@ std::string updateStatusText(const UpdateStatus& s, std::int64_t now) {
         if (!s.percent) return "Downloading " + s.version + "…";
         return "Downloading " + s.version + ": " + std::to_string(*s.percent) + "%";
     case UpdateState::Ready: return s.version + " is ready: it installs when Cubrik closes.";
-    case UpdateState::Failed: return "Couldn't look for updates. Try again later.";
+    case UpdateState::Failed:
+        // What went wrong (a package refused, a server that didn't answer), as the service said it.
+        if (s.why.empty()) return "Couldn't look for updates. Try again later.";
+        return s.why.back() == '.' ? s.why : s.why + ".";
     case UpdateState::Current: return "Up to date. Checked: " + checkedText(s.checked, now) + ".";
     }
     return {};

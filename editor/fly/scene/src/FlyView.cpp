@@ -9,6 +9,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
+#include <QPushButton>
 #include <QQuaternion>
 #include <QTouchEvent>
 #include <QVBoxLayout>
@@ -35,9 +36,19 @@ FlyView::FlyView(QWidget* parent, int samples) : QOpenGLWidget(parent) {
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setStyleSheet("QLabel { color: #e8eef2; background: transparent; font-size: 14px; }");
     label_->hide();
+    packButton_ = new QPushButton(this);
+    packButton_->setObjectName("flyPackAction");
+    packButton_->setCursor(Qt::PointingHandCursor);
+    packButton_->hide();
+    connect(packButton_, &QPushButton::clicked, this, [this] {
+        if (packAction_) packAction_();
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
+    layout->addStretch(1);
     layout->addWidget(label_);
+    layout->addWidget(packButton_, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
 
     timer_.setInterval(FRAME_MS);
     connect(&timer_, &QTimer::timeout, this, &FlyView::tick);
@@ -104,11 +115,15 @@ void FlyView::setPack(SharedPack pack) {
     refreshMessage();
     updateTimer();
     update();
+    packAnswered_ = true;
+    emit packAnswer();
 }
 
 void FlyView::setPackFailure(const std::string& message) {
     packError_ = message;
     refreshMessage();
+    packAnswered_ = true;
+    emit packAnswer();
 }
 
 void FlyView::loadPackD1() {
@@ -138,6 +153,14 @@ void FlyView::refreshMessage() {
     const QString text = message();
     label_->setText(text);
     label_->setVisible(!text.isEmpty());
+    // The way to the textures, under the reason there are none.
+    packButton_->setVisible(packAction_ && !packError_.empty() && text == QString::fromStdString(packError_));
+}
+
+void FlyView::setPackAction(const QString& label, std::function<void()> action) {
+    packButton_->setText(label);
+    packAction_ = std::move(action);
+    refreshMessage();
 }
 
 void FlyView::initializeGL() {

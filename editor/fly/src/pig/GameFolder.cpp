@@ -147,6 +147,36 @@ Result<GameFiles> findGameFiles(const fs::path& pig, const std::optional<fs::pat
     return files;
 }
 
+Status packOutputAllowed(const fs::path& folderOrPig, const std::optional<fs::path>& palette,
+                         const fs::path& output) {
+    std::error_code ec;
+    fs::path pig = folderOrPig;
+    if (fs::is_directory(folderOrPig, ec)) pig = fileInFolder(folderOrPig, "descent.pig").value_or(fs::path());
+    const fs::path folder = fs::is_directory(folderOrPig, ec) ? folderOrPig
+                            : pig.has_parent_path()          ? pig.parent_path()
+                                                             : fs::path(".");
+    const Error refused{output.string() + " is one of the game's files: write the pack to another file."};
+    // The same file under any name: through a link, or a name in another case on a file system
+    // that ignores case.
+    const auto same = [&](const fs::path& p) {
+        std::error_code e;
+        return !p.empty() && fs::equivalent(output, p, e) && !e;
+    };
+    if (same(pig) || (palette && same(*palette))) return refused;
+    constexpr std::string_view LOOKED_FOR[] = {"descent.pig", "descent.hog", "palette.256", "bitmaps.tbl",
+                                               "bitmaps.bin"};
+    for (std::string_view name : LOOKED_FOR)
+        if (const auto found = fileInFolder(folder, name); found && same(*found)) return refused;
+    // A name the pack looks for in any case, in the game's folder: on a file system that keeps
+    // case it would stand in for the game's own file the next time the folder is read.
+    const fs::path outFolder = output.has_parent_path() ? output.parent_path() : fs::path(".");
+    std::error_code e;
+    if (fs::equivalent(outFolder, folder, e) && !e)
+        for (std::string_view name : LOOKED_FOR)
+            if (sameName(output.filename().string(), name)) return refused;
+    return success();
+}
+
 Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
                                                const std::optional<fs::path>& palette) {
     std::error_code ec;

@@ -1,13 +1,24 @@
 // What the original games count against their limits, counted as the level file will hold it.
 #include <cstdint>
 
+#include <algorithm>
+
+#include "BuildLevelParts.h"
 #include "ProblemsParts.h"
 #include "cubrik/builder/PointKey.h"
 #include "cubrik/builder/WallBetween.h"
 
 namespace cubrik::problems_detail {
+namespace {
 
-int distinctCorners(const Segments& segs) {
+void addOnce(std::vector<RoomRef>& rooms, const RoomRef& r) {
+    if (r && std::find(rooms.begin(), rooms.end(), r) == rooms.end()) rooms.push_back(r);
+}
+
+}  // namespace
+
+FileCorners fileCorners(const Segments& segs) {
+    FileCorners out;
     // Open addressing over numbers of the keys met, at most half full; the slot comes from the
     // high bits of the hash's product with the golden ratio, as points on a grid hash weakly in
     // the low ones.
@@ -26,23 +37,34 @@ int distinctCorners(const Segments& segs) {
             if (slots[at] >= 0) continue;
             slots[at] = static_cast<int>(keys.size());
             keys.push_back(key);
+            // The file checks a corner's reach when it first meets it, naming that segment's box.
+            if (!withinReach(cornerAt(s, c))) addOnce(out.outOfReach, s.room);
         }
-    return static_cast<int>(keys.size());
+    out.count = static_cast<int>(keys.size());
+    return out;
 }
 
-int wallRecords(const Segments& segs, const FaceMap& faces) {
-    int count = 0;
+FileSides fileSides(const Segments& segs, const FaceMap& faces) {
+    FileSides out;
     for (std::size_t n = 0; n < segs.size(); ++n) {
         const int i = static_cast<int>(n);
-        for (int side = 0; side < 6; ++side)
-            for (const SideRef& r : faces.sidesAt(i, side)) {
-                if (r.segment == i) continue;
-                // The level links a side to the first other segment on its face.
-                if (wallBetween(segs[n], segs[r.segment], side)) ++count;
-                break;
+        for (int side = 0; side < 6; ++side) {
+            // The level links a side to the first other segment on its face; an opening there
+            // has no texture.
+            const SideRef* other = nullptr;
+            for (const SideRef& r : faces.sidesAt(i, side))
+                if (r.segment != i) {
+                    other = &r;
+                    break;
+                }
+            if (other) {
+                if (!wallBetween(segs[n], segs[other->segment], side)) continue;
+                ++out.walls;
             }
+            if (!sideTextureFits(segs[n], side)) addOnce(out.untextured, texturedBox(segs[n]));
+        }
     }
-    return count;
+    return out;
 }
 
 }  // namespace cubrik::problems_detail

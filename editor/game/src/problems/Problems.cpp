@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "BuildLevelParts.h"
 #include "ProblemsParts.h"
 #include "cubrik/builder/Cage.h"
 #include "cubrik/builder/Corners.h"
@@ -14,6 +15,7 @@
 #include "cubrik/builder/turned/Clearances.h"
 #include "cubrik/builder/turned/SoundCell.h"
 #include "cubrik/game/GameChecks.h"
+#include "cubrik/game/BuildLevel.h"
 
 namespace cubrik {
 namespace {
@@ -97,6 +99,8 @@ Problem note(std::string text, std::optional<std::string> room = std::nullopt) {
 
 Problem byBox(std::string text, const Room& r) { return {std::move(text), false, r.id}; }
 
+Problem refusal(const LevelFileError& e) { return {e.message, false, std::nullopt}; }
+
 // "A", "A and B", "A, B and C".
 std::string listed(const std::vector<std::string>& items) {
     std::string out;
@@ -107,17 +111,31 @@ std::string listed(const std::vector<std::string>& items) {
     return out;
 }
 
+// What the level file can't hold comes first, as export refuses it; a note on the original
+// games' limits only where the file holds the count.
 void limits(const Segments& segs, const FaceMap& faces, std::vector<Problem>& out) {
-    if (segs.size() > static_cast<std::size_t>(GAME_SEGMENT_LIMIT))
+    const problems_detail::FileCorners corners = problems_detail::fileCorners(segs);
+    const problems_detail::FileSides sides = problems_detail::fileSides(segs, faces);
+    const bool segmentsFit = segs.size() <= static_cast<std::size_t>(FILE_SEGMENTS);
+    const bool wallsFit = sides.walls <= FILE_WALLS;
+    const bool cornersFit = corners.count <= FILE_VERTICES;
+    if (!segmentsFit) out.push_back(refusal(tooManyError(segs.size(), "segments", FILE_SEGMENTS)));
+    for (const RoomRef& r : corners.outOfReach) out.push_back(byBox(outOfReachError(*r).message, *r));
+    for (const RoomRef& r : sides.untextured) out.push_back(byBox(untexturedError(*r).message, *r));
+    if (!wallsFit) out.push_back(refusal(tooManyError(static_cast<std::size_t>(sides.walls), "walls", FILE_WALLS)));
+    if (!cornersFit)
+        out.push_back(refusal(tooManyError(static_cast<std::size_t>(corners.count), "corners", FILE_VERTICES)));
+
+    if (segmentsFit && segs.size() > static_cast<std::size_t>(GAME_SEGMENT_LIMIT))
         out.push_back(note(count(segs.size()) +
                            " segments: Descent and Descent II load up to 900, so this needs a "
                            "source port that allows more."));
-    if (const int corners = problems_detail::distinctCorners(segs); corners > GAME_VERTEX_LIMIT)
-        out.push_back(note(count(corners) +
+    if (cornersFit && corners.count > GAME_VERTEX_LIMIT)
+        out.push_back(note(std::to_string(corners.count) +
                            " vertices: Descent and Descent II load up to 3600, so this needs a "
                            "source port that allows more."));
-    if (const int walls = problems_detail::wallRecords(segs, faces); walls > GAME_WALL_LIMIT)
-        out.push_back(note(count(walls) +
+    if (wallsFit && sides.walls > GAME_WALL_LIMIT)
+        out.push_back(note(std::to_string(sides.walls) +
                            " walls: the original Descent loads up to 175, so this needs a "
                            "source port that allows more."));
 }
@@ -277,8 +295,11 @@ void solidsOutOfPlace(const Blockout& b, const PerBox& p, const ClearancesOf& cl
 }  // namespace
 
 std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& segs,
-                              const ClearancesOf& clearancesOf) {
+                              const ClearancesOf& clearancesOf, std::size_t passed) {
+    // A build that stopped past the file's limit, or one with nothing in it, can't be exported.
     std::vector<Problem> out;
+    if (segs.empty())
+        out.push_back(refusal(passed > 0 ? segmentsPassedError() : emptyLevelError()));
     const FaceMap faces = faceMap(segs);
     limits(segs, faces, out);
 
@@ -312,6 +333,11 @@ std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& 
     return problems(b, segs, [](const Room& solid) { return clearances(solid); });
 }
 
-std::vector<Problem> problems(const BlockoutRef& b) { return problems(*b, *segmentsOf(b)); }
+std::vector<Problem> problems(const BlockoutRef& b, const std::vector<SegmentBox>& segs) {
+    return problems(*b, segs, [](const Room& solid) { return clearances(solid); },
+                    segs.empty() ? segmentsPassed(b) : 0);
+}
+
+std::vector<Problem> problems(const BlockoutRef& b) { return problems(b, *segmentsOf(b)); }
 
 }  // namespace cubrik

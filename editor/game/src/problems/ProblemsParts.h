@@ -15,11 +15,21 @@ struct Reach {
 };
 Reach reachFrom(const Segments& segs, const FaceMap& faces, int start);
 
-// The corners as the level file numbers them: distinct points.
-int distinctCorners(const Segments& segs);
+// The corners as the level file numbers them (distinct points), and the boxes whose corners lie
+// past its reach, in the order the file meets them.
+struct FileCorners {
+    int count = 0;
+    std::vector<RoomRef> outOfReach;
+};
+FileCorners fileCorners(const Segments& segs);
 
-// The wall records the level file writes: one for each side of a grate or illusion face.
-int wallRecords(const Segments& segs, const FaceMap& faces);
+// The wall records the level file writes (one for each side of a grate or illusion face), and
+// the boxes with a side too big to texture, in the order the file meets them.
+struct FileSides {
+    int walls = 0;
+    std::vector<RoomRef> untextured;
+};
+FileSides fileSides(const Segments& segs, const FaceMap& faces);
 
 // Whether players can finish the level: its reactor, exit, doors and keys, and its things'
 // places and count. Says nothing for a block-out with neither things nor doors.

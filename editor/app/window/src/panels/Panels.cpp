@@ -132,10 +132,22 @@ void Footer::resizeEvent(QResizeEvent* event) {
     elide();
 }
 
+QString hintThatFits(const QString& hint, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(hint) <= width) return hint;
+    QString out;
+    for (const QString& item : hint.split(HINT_SEPARATOR)) {
+        const QString next = out.isEmpty() ? item : out + HINT_SEPARATOR + item;
+        if (metrics.horizontalAdvance(next) > width) break;
+        out = next;
+    }
+    return out;
+}
+
 void Footer::elide() {
-    // Cut off at the window's edge.
-    hint_->setText(hint_->fontMetrics().elidedText(hintText_, Qt::ElideRight,
-                                                   std::max(0, hint_->width())));
+    // Whole keys only: a key cut in the middle of its words says nothing. All of them are in the
+    // tooltip.
+    hint_->setText(hintThatFits(hintText_, hint_->fontMetrics(), std::max(0, hint_->width())));
+    hint_->setToolTip(hint_->text() == hintText_ ? QString() : QString(hintText_).replace(HINT_SEPARATOR, "\n"));
 }
 
 // ---- StatusLineWidget ----

@@ -42,8 +42,8 @@ const char* HINT_ADD =
 const char* HINT_EDIT =
     "Drag to pan · right- or middle-drag to orbit · wheel to zoom · click to select · M move · "
     "A turn · R resize · Ctrl+wheel on the gizmo to resize · B add · click a selected primitive's "
-    "face, ← → to step, I or Insert to add a copy there · Del delete · Ctrl+C/V copy, paste in "
-    "place · Ctrl+D duplicate · T look · W lines · G floor grid · [ ] grid · F frame";
+    "face, ← → to step, I or Insert to add a copy there · Del delete · Ctrl+C/V copy, paste "
+    "beside · Ctrl+D duplicate · T look · W lines · G floor grid · [ ] grid · F frame";
 
 std::optional<std::string> keyName(const QKeyEvent& e) {
     int k = e.key();
@@ -545,7 +545,12 @@ void EditorShell::refreshRooms() {
     if (build_.ofPresent)
         for (const ShellProblem& p : build_.problems)
             listed.push_back({QString::fromStdString(p.text), p.note});
-    if (build_.error) listed.insert(listed.begin(), {QString::fromStdString(*build_.error), false});
+    // The level file's refusal is listed once: the problems hold the ones the checks know.
+    if (build_.error) {
+        const QString error = QString::fromStdString(*build_.error);
+        if (std::none_of(listed.begin(), listed.end(), [&](const RailProblem& p) { return p.text == error; }))
+            listed.insert(listed.begin(), {error, false});
+    }
     rail_->setProblems(listed);
 }
 

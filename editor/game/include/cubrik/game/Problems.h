@@ -37,9 +37,14 @@ inline constexpr double BENT_INWARD = -0.05;
 using ClearancesOf = std::function<std::vector<int>(const Room& solid)>;
 
 // The problems of a block-out with these segments, in the order of the checks. Never fails.
+// Every reason the level file refuses the level is among them, in the same words, first: with
+// no segments that is "Add a box first.", or, when the build stopped `passed` the file's
+// segments, that it holds no more.
 std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& segs);
 std::vector<Problem> problems(const Blockout& b, const std::vector<SegmentBox>& segs,
-                              const ClearancesOf& clearancesOf);
+                              const ClearancesOf& clearancesOf, std::size_t passed = 0);
+// The same for a state's segments, knowing where its cached build stopped (`segmentsPassed`).
+std::vector<Problem> problems(const BlockoutRef& b, const std::vector<SegmentBox>& segs);
 // The same with the state's own segments (`segmentsOf`).
 std::vector<Problem> problems(const BlockoutRef& b);
 

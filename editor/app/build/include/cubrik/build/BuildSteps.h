@@ -9,7 +9,7 @@
 namespace cubrik {
 
 using SegmentsStep = std::function<SegmentsRef(const BlockoutRef&)>;
-using ProblemsStep = std::function<BuildProblems(const Blockout&, const Segments&)>;
+using ProblemsStep = std::function<BuildProblems(const BlockoutRef&, const Segments&)>;
 using FileStep = std::function<Result<Bytes>(const BlockoutRef&, const Segments&)>;
 
 struct BuildSteps {

@@ -36,6 +36,7 @@ private:
     QLineEdit* data_ = nullptr;
     QLineEdit* pilot_ = nullptr;
     QLabel* check_ = nullptr;
+    QString note_;
 };
 
 }  // namespace cubrik

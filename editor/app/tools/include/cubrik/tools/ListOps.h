@@ -26,8 +26,10 @@ struct CutResult {
 };
 Result<CutResult> cutRoom(const BlockoutRef& b, std::string_view id);
 
-// A copy of the clipboard's room in the same place, with a new id and " copy" after its name,
-// right after the room with the clipboard's id or at the end; selected. Refused past 2000 boxes.
+// A copy of the clipboard's room with a new id and " copy" after its name, right after the room
+// with the clipboard's id or at the end; selected. It goes where the room was when no box is
+// there in the same place and size (after Cut), else along x by its width, as Duplicate puts
+// it, until it is on its own. Refused past 2000 boxes or the level's bounds.
 Result<ToolEdit> pasteRoom(const BlockoutRef& b, const Room& clipboard, const IdSource& ids);
 
 // The room that the selected one would go before (backward) or after (forward): the first one

@@ -111,6 +111,10 @@ void frameKeepingDirection(Camera& c, ViewSize vp, const std::vector<Span>& boxe
 void setOrtho(Camera& c, bool on);
 // Puts the camera at pos turned by quat, levels it and puts the target 60 units ahead.
 void setPose(Camera& c, V3 pos, const Quat& quat);
+// The edit camera on coming back from a flight: as it was before it (`before`), level, and a
+// perspective one moved to where the flight ended (`end`, when finite), looking the same way at
+// the same distance. The flight's own turn is not taken: it may look up, down or rolled.
+void comeBackFromFlight(Camera& c, const Camera& before, std::optional<V3> end);
 // The framed box of an empty level, in view axes.
 Span emptyLevelBox();
 // The gizmo's scale at a point: 40 / (0.55 n), n the view's height there in units.

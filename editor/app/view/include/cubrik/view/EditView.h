@@ -75,6 +75,8 @@ public:
     // Frames the selected box, or the whole level, keeping the direction of view.
     void frame();
     void setPose(V3 pos, const Quat& quat);
+    // Back from a flight: the camera as it was before it, level, moved to where it ended.
+    void comeBackFromFlight(const Camera& before, std::optional<V3> end);
     CameraRecord getCamera() const;
     void setCamera(const CameraRecord& r);
     // The same as stored text; text of the wrong kind is ignored (false).

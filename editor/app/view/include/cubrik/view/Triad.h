@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -53,5 +54,14 @@ Camera triadCamera(const Camera& main);
 V3 arrowEnd(TriadPart axis);
 // The part under a pixel of the triad's square (side `size`), or nothing.
 std::optional<TriadPart> triadPartAt(const Camera& main, double size, double px, double py);
+
+// The arrows' round labels in the triad's square (side `size`): their middles and radius.
+std::vector<Point> arrowLabelsAt(const Camera& main, double size);
+double arrowLabelRadius(const Camera& main, double size);
+// Whether a text box (half `halfW` by `halfH` about `at`) touches one of them.
+bool touchesArrowLabel(const Camera& main, double size, Point at, double halfW, double halfH);
+// Where a face's name stands: at its face's middle, moved straight away from the arrow labels
+// it would touch, as little as clears them. Nothing for a part that is no face.
+std::optional<Point> faceLabelAt(const Camera& main, double size, TriadPart face, double halfW, double halfH);
 
 }  // namespace cubrik::view

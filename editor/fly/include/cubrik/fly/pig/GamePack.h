@@ -60,6 +60,13 @@ Result<GameFiles> findGameFiles(const std::filesystem::path& pig,
 // The file of that name in a folder, in any case; nothing when there is none.
 std::optional<std::filesystem::path> fileInFolder(const std::filesystem::path& folder, std::string_view name);
 
+// Whether a pack may be written to `output` from these game files: not when it is one of the
+// files the pack reads or looks for (the same file through a link too), nor a name the pack
+// looks for in the game's folder, in any case. Fails with a sentence naming the output.
+Status packOutputAllowed(const std::filesystem::path& folderOrPig,
+                         const std::optional<std::filesystem::path>& palette,
+                         const std::filesystem::path& output);
+
 // The pack made from a game folder (one holding DESCENT.PIG) or from DESCENT.PIG itself.
 Result<std::vector<std::uint8_t>> packFromGame(
     const std::filesystem::path& folderOrPig,

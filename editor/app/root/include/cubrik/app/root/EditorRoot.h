@@ -53,7 +53,8 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wirePlay();
     void play(bool fromHere);
-    void showGameDialog(const std::string& note);
+    // `dataFolder`: opened for the textures, with the game data folder's field focused.
+    void showGameDialog(const std::string& note, bool dataFolder = false);
     void showSnapshots(bool always);
     void openLevels();
     void wireUpdates();

@@ -4,6 +4,7 @@
 #include "cubrik/app/window/StatusLine.h"
 
 #include <QFrame>
+#include <QFontMetrics>
 #include <QWidget>
 
 class QAbstractButton;
@@ -15,6 +16,11 @@ class QToolButton;
 namespace cubrik {
 
 // Left to right: the segment count, the grid step, a hint.
+// The key hints are items between these.
+inline constexpr const char* HINT_SEPARATOR = " · ";
+// As many of the hint's items, from the first, as fit in `width` whole; all of it when it fits.
+QString hintThatFits(const QString& hint, const QFontMetrics& metrics, int width);
+
 class Footer : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +33,7 @@ public:
     void setGrid(int step);
     void setHint(const QString& hint);
     QString hint() const { return hintText_; }
+    QLabel* hintLabel() const { return hint_; }
     QString countText() const;
 
 signals:

@@ -15,11 +15,13 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 
 class QLabel;
+class QPushButton;
 
 namespace cubrik::scene {
 
@@ -44,6 +46,11 @@ public:
     void setPackFailure(const std::string& message);
     // Asks the program's pack loader for "d1" and takes its answer.
     void loadPackD1();
+    // A button under the reason there is no pack, which does `action` (the way to get one).
+    void setPackAction(const QString& label, std::function<void()> action);
+    QPushButton* packActionButton() const { return packButton_; }
+    // Whether a pack or the reason there is none has come (setPack or setPackFailure).
+    bool packAnswered() const { return packAnswered_; }
 
     CameraPose pose() const { return camera_.pose(); }
     // Puts the camera at a pose (ignored unless usable) and finds its segment.
@@ -61,6 +68,8 @@ public:
 signals:
     // The camera moved or turned; at most once a frame.
     void cameraMoved(const cubrik::CameraPose& pose);
+    // A pack, or the reason there is none, has come.
+    void packAnswer();
 
 protected:
     void initializeGL() override;
@@ -96,6 +105,7 @@ private:
     bool active_ = false;
     bool meshDirty_ = false, packDirty_ = false;
     bool glReady_ = false;
+    bool packAnswered_ = false;
     std::unique_ptr<FlyRenderer> renderer_;
     QTimer timer_;
     QElapsedTimer clock_, frameClock_;
@@ -103,6 +113,8 @@ private:
     std::optional<double> pinch_;
     std::optional<CameraPose> lastSent_;
     QLabel* label_ = nullptr;
+    QPushButton* packButton_ = nullptr;
+    std::function<void()> packAction_;
     int frames_ = 0;
 };
 
