@@ -72,7 +72,7 @@ TEST_F(DesktopLevelsTest, ListsAndReadsDuringWritesSeeWholeFiles) {
     // Levels the editor opens: the list checks them as opening does.
     std::string big = R"({"format":"cubrik","version":1,"level":{"rooms":[)";
     for (int i = 0; i < 2000; ++i)
-        big += (i ? "," : "") + R"({"id":"r)" + std::to_string(i) + R"(","name":"","x":0,"y":0,"z":0,"w":20,"h":20,"d":20})";
+        big += std::string(i ? "," : "") + R"({"id":"r)" + std::to_string(i) + R"(","name":"","x":0,"y":0,"z":0,"w":20,"h":20,"d":20})";
     big += R"(]},"pad":")" + std::string(600'000, 'x') + R"("})";
     const std::string small = R"({"format":"cubrik","version":1,"level":{"rooms":[]}})";
     ASSERT_TRUE(levels.writeLevel("Mine.cubrik", small).ok());
