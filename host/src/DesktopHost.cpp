@@ -4,7 +4,9 @@
 
 #include "cubrik/host/MainWindow.h"
 
+#include <QFileDialog>
 #include <QPointer>
+#include <QStringList>
 
 #include <mutex>
 
@@ -123,6 +125,24 @@ void DesktopHost::texturePack(int version, const std::string& name, QObject* con
 Result<std::string> DesktopHost::exportFile(const std::string& base, const std::string& ext,
                                             const std::vector<std::uint8_t>& bytes) {
     return writeFreshFile(downloadsFolder(), base, ext, bytes);
+}
+
+std::string DesktopHost::exportFolder() { return downloadsFolder(); }
+
+std::optional<Host::SavePlace> DesktopHost::askSavePlace(const std::string& suggested,
+                                                         const std::vector<std::string>& filters) {
+    QStringList list;
+    for (const std::string& f : filters) list << QString::fromStdString(f);
+    QString chosenFilter = list.value(0);
+    const QString path = QFileDialog::getSaveFileName(&window_, "Export to", QString::fromStdString(suggested),
+                                                      list.join(";;"), &chosenFilter);
+    if (path.isEmpty()) return std::nullopt;
+    return SavePlace{path.toStdString(), std::size_t(std::max<qsizetype>(0, list.indexOf(chosenFilter)))};
+}
+
+Result<std::string> DesktopHost::exportFileAt(const std::string& path, bool replace,
+                                              const std::vector<std::uint8_t>& bytes) {
+    return writeFileAt(path, replace, bytes);
 }
 
 // Window

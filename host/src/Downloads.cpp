@@ -26,7 +26,19 @@ Result<std::string> writeFreshFile(const std::string& folder, const std::string&
     std::string name = freeExportName(base, ext, [&dir](const std::string& n) {
         return QFileInfo::exists(dir.filePath(QString::fromStdString(n)));
     });
-    QString path = dir.filePath(QString::fromStdString(name));
+    return writeFileAt(dir.filePath(QString::fromStdString(name)).toStdString(), true, bytes);
+}
+
+Result<std::string> writeFileAt(const std::string& target, bool replace, const std::vector<std::uint8_t>& bytes) {
+    const QFileInfo info(QString::fromStdString(target));
+    if (info.fileName().isEmpty()) return Error{"That isn't a file name."};
+    if (info.isDir()) return Error{info.fileName().toStdString() + " is a folder."};
+    if (!replace && info.exists()) {
+        const QString suffix = info.completeSuffix().isEmpty() ? QString() : "." + info.suffix();
+        const QString base = info.fileName().chopped(suffix.size());
+        return writeFreshFile(info.absolutePath().toStdString(), base.toStdString(), suffix.toStdString(), bytes);
+    }
+    const QString path = info.absoluteFilePath();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return Error{file.errorString().toStdString()};
     qint64 written = file.write(reinterpret_cast<const char*>(bytes.data()),

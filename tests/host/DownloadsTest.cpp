@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -33,6 +34,22 @@ TEST(Downloads, RefusesNamesThatLeaveTheFolder) {
         SCOPED_TRACE(base);
         EXPECT_FALSE(writeFreshFile(tmp.path().toStdString(), base, ".zip", {}).ok());
     }
+}
+
+// "Export to…": the file the user chose, replaced only when the dialog asked about it.
+TEST(Downloads, WritesTheChosenFile) {
+    QTemporaryDir tmp;
+    const std::string folder = tmp.path().toStdString();
+    auto written = [](const Result<std::string>& r) { return r ? *r : r.message(); };
+    EXPECT_EQ(written(writeFileAt(folder + "/cave.zip", true, {'a'})), folder + "/cave.zip");
+    EXPECT_EQ(written(writeFileAt(folder + "/cave.zip", true, {'b'})), folder + "/cave.zip");
+    EXPECT_EQ(contents(folder + "/cave.zip"), "b");
+    EXPECT_EQ(written(writeFileAt(folder + "/cave.zip", false, {'c'})), folder + "/cave (2).zip");
+    EXPECT_EQ(contents(folder + "/cave.zip"), "b");
+    EXPECT_EQ(contents(folder + "/cave (2).zip"), "c");
+    QDir(tmp.path()).mkdir("box.rdl");
+    EXPECT_EQ(writeFileAt(folder + "/box.rdl", true, {'d'}).message(), "box.rdl is a folder.");
+    EXPECT_FALSE(writeFileAt(folder + "/missing/x.rdl", true, {'d'}).ok());
 }
 
 }  // namespace

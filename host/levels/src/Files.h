@@ -39,6 +39,10 @@ bool isUtf8(std::string_view bytes);
 // Errors carry the system's text alone.
 Result<std::optional<QByteArray>> readFile(const std::filesystem::path& path, qint64 limit);
 
+// read_level's reading of the level file at path, named file in its messages: only a plain
+// file of at most DOCUMENT_SIZE_LIMIT bytes of UTF-8.
+Result<QByteArray> readLevelFile(const std::filesystem::path& path, const QString& file);
+
 // The last write time in milliseconds since 1970 UTC, rounded down; 0 before 1970.
 std::int64_t millisSince1970(std::filesystem::file_time_type time);
 

@@ -1,5 +1,7 @@
 #include "cubrik/host/levels/LevelName.h"
 
+#include "cubrik/doc/NameRules.h"
+
 namespace cubrik::host::levels {
 namespace {
 
@@ -70,10 +72,10 @@ QString leftChars(const QString& text, int n) {
     return text.left(units);
 }
 
-bool isControl(char32_t c) { return c <= 0x1F || (c >= 0x7F && c <= 0x9F); }
+bool isControl(char32_t c) { return isControlChar(c); }
 
 bool isForbidden(char32_t c) {
-    return isControl(c) || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+    return isHiddenChar(c) || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
            c == '"' || c == '<' || c == '>' || c == '|';
 }
 
@@ -110,6 +112,7 @@ QString cleanLevelName(const QString& name) {
     QString text;
     text.reserve(name.size());
     forEachChar(name, [&](char32_t c, bool lone) {
+        if (!lone && isBidiControl(c)) return;  // it only reorders what is around it
         if (lone || isForbidden(c)) text += u' ';
         else text += QString::fromUcs4(&c, 1);
     });

@@ -21,6 +21,18 @@ Result<std::filesystem::path> checked(const std::filesystem::path& folder, const
     return folder / toPath(file);
 }
 
+// Whether the path, a link followed to its end, is a file directly in the folder.
+Status leadsInside(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return success();
+    const auto target = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return Error{errorText(ec).toStdString()};
+    const auto home = std::filesystem::weakly_canonical(folder, ec);
+    if (ec || target.parent_path() != home)
+        return Error{"it is a link to a file outside the levels folder"};
+    return success();
+}
+
 // No entry at all under the path, not even a dangling link; an error counts as none.
 bool isFree(const std::filesystem::path& path) {
     std::error_code ec;
@@ -45,6 +57,27 @@ QString temporaryName(const QString& file) {
 }
 
 }  // namespace
+
+// What read_level reads of the file at path, with its messages; the list says the same.
+Result<QByteArray> readLevelFile(const std::filesystem::path& path, const QString& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status))
+        return Error{message(QStringLiteral("%1 isn't in the levels folder any more.").arg(file))};
+    // Only plain files: reading a pipe or a device could wait for ever.
+    if (!std::filesystem::is_regular_file(status))
+        return failed("read", file, QStringLiteral("Not a file"));
+    const auto size = std::filesystem::file_size(path, ec);
+    const Error tooBig{message(QStringLiteral("%1 is too big to be a level.").arg(file))};
+    if (!ec && size > std::uintmax_t(DOCUMENT_SIZE_LIMIT)) return tooBig;
+    auto bytes = readFile(path, qint64(DOCUMENT_SIZE_LIMIT));
+    if (!bytes) return failed("read", file, QString::fromStdString(bytes.message()));
+    if (!*bytes) return tooBig;  // it grew since its size was read
+    QByteArray& text = **bytes;
+    if (!isUtf8(std::string_view(text.constData(), text.size())))
+        return failed("read", file, QStringLiteral("Not UTF-8 text"));
+    return std::move(text);
+}
 
 LevelsFolder::LevelsFolder() = default;
 
@@ -84,23 +117,7 @@ Result<QString> LevelsFolder::pathOf(const QString& file) const {
 Result<QByteArray> LevelsFolder::read(const QString& file) const {
     auto path = levelPath(file);
     if (!path) return path.error();
-    std::error_code ec;
-    const auto status = std::filesystem::status(*path, ec);
-    if (ec || !std::filesystem::exists(status))
-        return Error{message(QStringLiteral("%1 isn't in the levels folder any more.").arg(file))};
-    // Only plain files: reading a pipe or a device could wait for ever.
-    if (!std::filesystem::is_regular_file(status))
-        return failed("read", file, QStringLiteral("Not a file"));
-    const auto size = std::filesystem::file_size(*path, ec);
-    const Error tooBig{message(QStringLiteral("%1 is too big to be a level.").arg(file))};
-    if (!ec && size > std::uintmax_t(DOCUMENT_SIZE_LIMIT)) return tooBig;
-    auto bytes = readFile(*path, qint64(DOCUMENT_SIZE_LIMIT));
-    if (!bytes) return failed("read", file, QString::fromStdString(bytes.message()));
-    if (!*bytes) return tooBig;  // it grew since its size was read
-    QByteArray& text = **bytes;
-    if (!isUtf8(std::string_view(text.constData(), text.size())))
-        return failed("read", file, QStringLiteral("Not UTF-8 text"));
-    return std::move(text);
+    return readLevelFile(*path, file);
 }
 
 Status LevelsFolder::write(const QString& file, QByteArrayView text) const {
@@ -184,6 +201,9 @@ Result<QString> LevelsFolder::duplicate(const QString& file) const {
     if (!folder) return folder.error();
     auto source = checked(*folder, file);
     if (!source) return source.error();
+    // A link to a file elsewhere would bring that file's contents into the folder.
+    if (Status inside = leadsInside(*folder, *source); !inside)
+        return failed("copy", file, QString::fromStdString(inside.message()));
     auto copyName = freeNameIn(*folder, stemOf(file) + QStringLiteral(" copy"));
     if (!copyName) return copyName.error();
     const auto target = *folder / toPath(*copyName);

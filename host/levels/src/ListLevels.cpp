@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "Files.h"
+#include "cubrik/doc/Document.h"
 #include "cubrik/host/levels/DocumentSummary.h"
 #include "cubrik/host/levels/LevelName.h"
 #include "cubrik/host/levels/LevelsFolder.h"
@@ -22,12 +23,24 @@ std::optional<LevelEntry> entryFor(const std::filesystem::directory_entry& item)
     const auto time = std::filesystem::last_write_time(item.path(), ec);
     if (ec) return std::nullopt;
 
+    // Read and checked as opening it would be, so that a level listed as whole opens, and one
+    // that can't be opened says why in the same words.
     std::optional<DocumentSummary> document;
-    if (size <= std::uintmax_t(DOCUMENT_SIZE_LIMIT)) {
-        const auto bytes = readFile(item.path(), qint64(DOCUMENT_SIZE_LIMIT));
-        if (bytes && *bytes) document = summarize(std::string_view((*bytes)->constData(), (*bytes)->size()));
+    std::string problem;
+    if (auto bytes = readLevelFile(item.path(), *file); !bytes) {
+        problem = bytes.message();
+    } else {
+        const std::string_view text(bytes->constData(), std::size_t(bytes->size()));
+        document = summarize(text);
+        std::uint64_t drawn = 0;
+        auto read = readDocument(text, [&drawn] { return "listed" + std::to_string(++drawn); });
+        if (!read) problem = read.message();
     }
-    return entryOf(*file, millisSince1970(time), std::uint64_t(size), document);
+    LevelEntry entry = entryOf(*file, millisSince1970(time), std::uint64_t(size), document);
+    if (!problem.empty()) entry.broken = true;
+    else if (entry.broken) problem = "It has no level in it.";
+    if (entry.broken) entry.problem = std::move(problem);
+    return entry;
 }
 
 }  // namespace

@@ -72,6 +72,48 @@ TEST_F(SessionTest, OpeningEmptiesTheHistoryAndTakesTheFilesLevel) {
     EXPECT_EQ(session->savedMark()->segments, 4);
 }
 
+std::string repeated(const std::string& text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+// Names longer than the editor keeps are cut as the file is read: said once, when it opens,
+// and not again as the level is saved and edited.
+TEST_F(SessionTest, OpeningSaysOnceThatLongNamesWereCut) {
+    struct Case {
+        const char* what;
+        std::string level, box;
+        bool said;
+    };
+    const Case cases[] = {
+        {"level name", std::string(36, 'L'), "r", true},
+        {"box name", "Hall", std::string(61, 'b'), true},
+        {"both at the limit", std::string(35, 'L'), std::string(60, 'b'), false},
+        // Counted in characters, as the document counts: 35 two-byte letters fit.
+        {"in characters", repeated("\xC3\xA9", 35), repeated("\xF0\x9F\x98\x80", 60), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World w;
+        Json doc = Json::parse(documentText("A"));
+        doc["level"]["name"] = c.level;
+        doc["level"]["rooms"][0]["name"] = c.box;
+        w.host.put("A.cubrik", doc.dump());
+        w.start();
+        ASSERT_EQ(w.session->currentFile(), "A.cubrik");
+        const std::string note = "Names in this file were longer than the editor keeps (35 characters for the "
+                                 "level, 60 for a box); they are cut to fit.";
+        EXPECT_EQ(w.message(), c.said ? note : "");
+        w.editor.clearMessage();
+        w.edit();
+        w.clock.settle();
+        w.session->open("A.cubrik");
+        w.clock.settle();
+        EXPECT_EQ(w.message(), "");  // the saved file holds the cut names
+    }
+}
+
 struct OpenFailure {
     const char* what;
     std::string command, failure;

@@ -94,6 +94,54 @@ private slots:
         QCOMPARE(host_.win.title, std::string("Mm - Cubrik"));
     }
 
+    // Names from a file with controls in them: shown with visible marks, each on one line, in
+    // the title, the level name, the Project rail and messages.
+    void hostileNamesAreShownNotObeyed() {
+        auto next = std::make_shared<Blockout>(*editor_->present());
+        next->name = "Level\u202Egnp.exe";
+        next->rooms[0] = room("r1", "Hall\nTunnel", 0, 0, 0, 120, 60, 120);
+        next->rooms[1] = room("r2", "a\u2066b\tc", 120, 20, 40, 120, 20, 40);
+        QVERIFY(editor_->commit(next).ok());
+        const std::string shownLevel = "Level\u2039U+202E\u203Agnp.exe";
+        QCOMPARE(host_.win.title, shownLevel + " - Cubrik");
+        QCOMPARE(shell_->nameField()->text().toStdString(), shownLevel);
+        auto* rooms = shell_->rail()->rooms();
+        QCOMPARE(rooms->index(0).data(Qt::DisplayRole).toString().toStdString(),
+                 std::string("Hall\u2039U+000A\u203ATunnel"));
+        QCOMPARE(rooms->index(1).data(Qt::DisplayRole).toString().toStdString(),
+                 std::string("a\u2039U+2066\u203Ab\u2039U+0009\u203Ac"));
+        // The rows keep one height: a name never spills onto the next.
+        auto* list = shell_->rail()->findChild<QListView*>();
+        QVERIFY(list);
+        QCOMPARE(list->visualRect(rooms->index(0)).height(), list->visualRect(rooms->index(2)).height());
+        editor_->say("Couldn't open Level\u202Egnp.exe.cubrik: It isn't a .cubrik file.", true);
+        QCOMPARE(shell_->statusLine()->text().toStdString(),
+                 "Couldn't open " + shownLevel + ".cubrik: It isn't a .cubrik file.");
+        for (QLabel* l : shell_->findChildren<QLabel*>()) QVERIFY(!l->text().contains(QChar(0x202E)));
+        shoot(*shell_, "shell-hostile-names");
+    }
+
+    // Name fields take no more than the document keeps, in characters as it counts them.
+    void nameFieldsTakeNoMoreThanTheDocumentKeeps() {
+        const QString emoji = QString::fromUtf8("\U0001F600");
+        QLineEdit* level = shell_->nameField();
+        level->setFocus();
+        level->selectAll();
+        for (int i = 0; i < 40; ++i) level->insert(emoji);
+        QCOMPARE(level->text(), emoji.repeated(35));
+        QCOMPARE(editor_->present()->name, emoji.repeated(35).toStdString());
+        editor_->select(std::string("r1"));
+        QLineEdit* box = nullptr;
+        for (QLineEdit* f : shell_->inspector()->findChildren<QLineEdit*>())
+            if (f->accessibleName() == "Name") box = f;
+        QVERIFY(box);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString(70, 'b'));
+        QCOMPARE(box->text(), QString(60, 'b'));
+        QCOMPARE(editor_->present()->rooms[0]->name, std::string(60, 'b'));
+    }
+
     void keysRunCommandsWhenTheFocusAllows() {
         shell_->setFocus();
         editor_->select(std::string("r3"));
@@ -230,9 +278,14 @@ private slots:
         QStringList items;
         for (QAction* a : shell_->exportButton()->menu()->actions())
             if (!a->isSeparator()) items << a->text().section('\n', 0, 0) + " " + a->shortcut().toString();
-        QCOMPARE(items, (QStringList{"Mission to play ", "Level file ", "Play F9", "Play from here Shift+F9"}));
+        QCOMPARE(items, (QStringList{"Mission to play ", "Level file ", "Export to… ", "Play F9",
+                                     "Play from here Shift+F9"}));
         shell_->exportButton()->menu()->actions().last()->trigger();
         QCOMPARE(ran.back(), Command::PlayFromHere);
+        int askedWhere = 0;
+        shell_->hooks().exportLevelTo = [&askedWhere] { ++askedWhere; };
+        shell_->exportButton()->menu()->findChild<QAction*>("exportTo")->trigger();
+        QCOMPARE(askedWhere, 1);
     }
 
     void followsTheSystemsDarkPalette() {

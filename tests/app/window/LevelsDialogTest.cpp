@@ -4,7 +4,9 @@
 
 #include "WindowFakeHost.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,10 +84,16 @@ public:
         files.erase(from);
         return success();
     }
+    // As the levels folder copies: "{stem} copy.cubrik", then "{stem} copy 2.cubrik".
     Result<std::string> duplicate(const std::string& f) override {
         calls.push_back("duplicate " + f);
         if (!files.count(f) && !extra.count(f)) return Error{"There's no such file."};
-        return f;
+        const std::string stem = f.substr(0, f.size() - 7) + " copy";
+        std::string copy = stem + ".cubrik";
+        for (int k = 2; files.count(copy) || extra.count(copy); ++k) copy = stem + " " + std::to_string(k) + ".cubrik";
+        if (files.count(f)) files[copy] = files[f];
+        else extra[copy] = extra[f], extra[copy].file = copy;
+        return copy;
     }
     Status trash(const std::string& f) override {
         calls.push_back("trash " + f);
@@ -218,7 +226,7 @@ private slots:
         QStringList enabled;
         for (QAction* a : menu->actions())
             if (!a->isSeparator() && a->isEnabled()) enabled << a->text();
-        QCOMPARE(enabled, (QStringList{"Duplicate", "Show in folder", "Move to trash"}));
+        QCOMPARE(enabled, (QStringList{"Open", "Duplicate", "Show in folder", "Move to trash"}));
         d->openLevel("broken.cubrik");
         QVERIFY(sessionCalls_.empty());
         d->grab().save(QString(qgetenv("CUBRIK_SHOTS")).isEmpty() ? "/tmp/levels-dialog.png"
@@ -283,10 +291,11 @@ private slots:
         current_ = "mine.cubrik";
         auto d = openDialog();
         andListed(*d, [&] { d->duplicateLevel("mine.cubrik"); });
-        QCOMPARE(host_.calls, (std::vector<std::string>{"flush", "duplicate mine.cubrik"}));
+        QCOMPARE(host_.calls, (std::vector<std::string>{"flush", "duplicate mine.cubrik", "read mine copy.cubrik",
+                                                        "write mine copy.cubrik"}));
         host_.calls.clear();
         andListed(*d, [&] { d->duplicateLevel("great hall.cubrik"); });
-        QCOMPARE(host_.calls, std::vector<std::string>{"duplicate great hall.cubrik"});
+        QCOMPARE(host_.calls.front(), std::string("duplicate great hall.cubrik"));
         host_.files.erase("great hall.cubrik");
         andListed(*d, [&] { d->duplicateLevel("great hall.cubrik"); });
         QCOMPARE(said_.back().text, std::string("Couldn't copy Great Hall: There's no such file."));
@@ -305,6 +314,109 @@ private slots:
         QVERIFY(said_.back().bad);
         andListed(*d, [&] { d->trashLevel("mine.cubrik"); });
         QCOMPARE(sessionCalls_.back(), std::string("trashOpen"));
+    }
+
+    // A copy shows its own name, the one its file has; a copy of a copy, or a second copy,
+    // follows the number the folder gave its file.
+    void aCopyHasItsOwnName() {
+        host_.files = {{"Trial Level.cubrik", documentText("Trial Level")}, {"hall 2.cubrik", documentText("Cave")}};
+        auto d = openDialog();
+        andListed(*d, [&] { d->duplicateLevel("Trial Level.cubrik"); });
+        andListed(*d, [&] { d->duplicateLevel("Trial Level.cubrik"); });
+        auto nameOf = [&](const std::string& file) {
+            return d->cardOf(file)->findChild<QLabel*>("cardName")->text();
+        };
+        QCOMPARE(nameOf("Trial Level.cubrik"), QString("Trial Level"));
+        QCOMPARE(nameOf("Trial Level copy.cubrik"), QString("Trial Level copy"));
+        QCOMPARE(nameOf("Trial Level copy 2.cubrik"), QString("Trial Level copy 2"));
+        auto doc = nlohmann::json::parse(host_.files["Trial Level copy.cubrik"]);
+        QCOMPARE(doc["level"]["name"].get<std::string>(), std::string("Trial Level copy"));
+        QCOMPARE(doc["unknownMember"]["kept"].get<int>(), 1);
+        // A file not named for its level: the copy's file follows the copy's name.
+        andListed(*d, [&] { d->duplicateLevel("hall 2.cubrik"); });
+        QVERIFY(!host_.files.count("hall 2 copy.cubrik"));
+        QCOMPARE(nameOf("Cave copy.cubrik"), QString("Cave copy"));
+        QVERIFY(said_.empty());
+    }
+
+    void copyNames_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("first") << "Hall" << "Hall copy.cubrik" << "Hall copy";
+        QTest::newRow("numbered") << "Hall" << "hall copy 12.cubrik" << "Hall copy 12";
+        QTest::newRow("other file") << "Hall" << "old copy.cubrik" << "Hall copy";
+        QTest::newRow("cut to fit") << QString(35, 'x') << "x copy.cubrik" << QString(30, 'x') + " copy";
+        QTest::newRow("cut with number") << QString(35, 'x') << QString(35, 'x') + " copy 3.cubrik"
+                                         << QString(28, 'x') + " copy 3";
+        QTest::newRow("no space left at the cut") << QString(29, 'x') + " yz" << "a.cubrik" << QString(29, 'x') + " copy";
+    }
+    void copyNames() {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QFETCH(QString, copy);
+        QCOMPARE(QString::fromStdString(copyName(name.toStdString(), file.toStdString())), copy);
+    }
+
+    // Names come from files: controls in them are shown as marks, never obeyed; a level that
+    // can't be opened says why on its card and when clicked.
+    void hostileNamesAndUnreadableLevels() {
+        host_.files = {{"Level\u202Egnp.exe.cubrik", documentText("Level\u202Egnp.exe")},
+                       {"two.cubrik", documentText("Two\nLines")}};
+        LevelEntry broken;
+        broken.file = "deep.cubrik";
+        broken.name = "deep";
+        broken.broken = true;
+        broken.problem = "It nests lists and objects more than 256 deep, which no level document does.";
+        host_.extra[broken.file] = broken;
+        auto d = openDialog();
+        auto* card = d->cardOf("Level\u202Egnp.exe.cubrik");
+        QLabel* name = card->findChild<QLabel*>("cardName");
+        QCOMPARE(name->text(), QString::fromUtf8("Level\u2039U+202E\u203Agnp.exe"));
+        QVERIFY(!name->toolTip().contains(QChar(0x202E)));
+        QVERIFY(!card->accessibleName().contains(QChar(0x202E)));
+        QCOMPARE(d->cardOf("two.cubrik")->findChild<QLabel*>("cardName")->text(),
+                 QString::fromUtf8("Two\u2039U+000A\u203ALines"));
+
+        auto* deep = d->cardOf("deep.cubrik");
+        QVERIFY(deep->findChild<QLabel*>("cardDetail")->text().endsWith(QString::fromStdString(broken.problem)));
+        QCOMPARE(deep->toolTip(), QString::fromStdString(broken.problem));
+        QTest::mouseClick(deep, Qt::LeftButton);
+        const std::string why = "Couldn't open deep.cubrik: " + broken.problem;
+        QCOMPARE(d->messageText().toStdString(), why);
+        QCOMPARE(said_.back().text, why);
+        QVERIFY(said_.back().bad);
+        QVERIFY(sessionCalls_.empty());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+
+        // Messages carry the name as shown.
+        host_.trashFails = "The trash is full.";
+        andListed(*d, [&] { d->trashLevel("Level\u202Egnp.exe.cubrik"); });
+        QCOMPARE(said_.back().text, std::string("Couldn't move Level\u2039U+202E\u203Agnp.exe to the trash: The trash is full."));
+        d->grab().save(QString(qgetenv("CUBRIK_SHOTS")).isEmpty() ? "/tmp/levels-dialog-hostile.png"
+                                                                  : qgetenv("CUBRIK_SHOTS") + "/levels-dialog-hostile.png");
+    }
+
+    // The rename field takes no more than a level name holds, counted in characters.
+    void renameFieldTakesALevelName() {
+        auto d = openDialog();
+        QTimer::singleShot(0, [&] {
+            auto* ask = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(ask);
+            auto* field = ask->findChild<QLineEdit*>();
+            field->clear();
+            const QString emoji = QString::fromUtf8("\U0001F600");
+            for (int i = 0; i < 40; ++i) field->insert(emoji);
+            QCOMPARE(field->text(), emoji.repeated(35));
+            field->clear();
+            field->insert(QString(50, 'b'));  // a paste keeps what fits
+            QCOMPARE(field->text(), QString(35, 'b'));
+            field->clear();
+            QTest::keyClicks(field, QString(40, 'a'));
+            QCOMPARE(field->text(), QString(35, 'a'));
+            ask->reject();
+        });
+        d->askRename("mine.cubrik");
     }
 
     void openingAndNewLevelClose() {

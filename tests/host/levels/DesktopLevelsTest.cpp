@@ -69,10 +69,12 @@ TEST_F(DesktopLevelsTest, NamesThatArentUtf8AreRefusedInTheirOrder) {
 // The host runs list, read and write on worker threads at once; a list or a read taken
 // during a write sees the old file or the new one, never a part.
 TEST_F(DesktopLevelsTest, ListsAndReadsDuringWritesSeeWholeFiles) {
-    std::string big = R"({"format":"cubrik","level":{"rooms":[)";
-    for (int i = 0; i < 20000; ++i) big += R"({"x":0,"y":0,"z":0,"w":20,"h":20,"d":20},)";
-    big += R"({}]}})";
-    const std::string small = R"({"format":"cubrik","level":{"rooms":[]}})";
+    // Levels the editor opens: the list checks them as opening does.
+    std::string big = R"({"format":"cubrik","version":1,"level":{"rooms":[)";
+    for (int i = 0; i < 2000; ++i)
+        big += std::string(i ? "," : "") + R"({"id":"r)" + std::to_string(i) + R"(","name":"","x":0,"y":0,"z":0,"w":20,"h":20,"d":20})";
+    big += R"(]},"pad":")" + std::string(600'000, 'x') + R"("})";
+    const std::string small = R"({"format":"cubrik","version":1,"level":{"rooms":[]}})";
     ASSERT_TRUE(levels.writeLevel("Mine.cubrik", small).ok());
 
     std::atomic<bool> writing = true;

@@ -32,6 +32,10 @@ TEST(LevelName, RefusesWithTheNameMessage) {
         QString("a") + QChar(0x85) + "b.cubrik", QString("a") + QChar(0x9F) + "b.cubrik",
         QString("a") + QChar(0xD800) + "b.cubrik",  // half a surrogate pair
         "Mine.cubrik ",
+        // Bidirectional controls, which make a name read as another.
+        QString::fromUtf8("Level\u202Egnp.exe.cubrik"), QString::fromUtf8("a\u200Eb.cubrik"),
+        QString::fromUtf8("a\u200Fb.cubrik"), QString::fromUtf8("a\u202Ab.cubrik"),
+        QString::fromUtf8("a\u2066b.cubrik"), QString::fromUtf8("a\u2069b.cubrik"),
         // Names Windows keeps for devices, in any case, with any extension.
         "CON.cubrik", "con.cubrik", "Prn.cubrik", "aux.cubrik", "NUL.backup.cubrik",
         "com1.cubrik", "COM9.cubrik", "lpt1.cubrik", "LPT9.Cubrik", "con .cubrik",
@@ -81,6 +85,10 @@ TEST(LevelName, CleaningGivesTheBaseOfAFreeName) {
         {" . . ", "Untitled"},
         {". .Hall", "Hall"},
         {QString(59, u'a') + ".b", QString(59, u'a')},
+        // Bidirectional controls are dropped: they only reorder what is around them.
+        {QString::fromUtf8("Level\u202Egnp.exe"), "Levelgnp.exe"},
+        {QString::fromUtf8("\u2067a\u200Fb\u2069"), "ab"},
+        {QString::fromUtf8("\u202E"), "Untitled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

@@ -299,5 +299,32 @@ TEST_F(LevelsFolderTest, DuplicateCopiesToAFreeCopyName) {
     EXPECT_EQ(snapshot(home.levels()), before);
 }
 
+// A level file that links elsewhere is never copied into the folder: its target could be any
+// file the user can read. A link to another level in the folder copies as that level does.
+TEST_F(LevelsFolderTest, DuplicateRefusesALinkToAFileOutsideTheFolder) {
+    const fs::path elsewhere = home.home() / "elsewhere";
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "passwd") << "root:x:0:0";
+    home.put("Real.cubrik", "real");
+    fs::create_symlink(elsewhere / "passwd", home.levels() / "Passwd.cubrik");
+    fs::create_symlink("../Cubrik/../Cubrik/../../elsewhere/passwd", home.levels() / "Winding.cubrik");
+    fs::create_symlink(home.levels(), elsewhere / "loop");
+    fs::create_symlink(elsewhere / "loop" / "Real.cubrik", home.levels() / "Round.cubrik");
+    fs::create_symlink("Real.cubrik", home.levels() / "Near.cubrik");
+
+    const auto before = snapshot(home.levels());
+    for (const char* file : {"Passwd.cubrik", "Winding.cubrik"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(levels.duplicate(file).message(),
+                  std::string("Couldn't copy ") + file + ": it is a link to a file outside the levels folder");
+    }
+    EXPECT_EQ(snapshot(home.levels()), before);
+
+    EXPECT_EQ(*levels.duplicate("Near.cubrik"), "Near copy.cubrik");
+    EXPECT_EQ(*levels.duplicate("Round.cubrik"), "Round copy.cubrik");
+    EXPECT_EQ(contentOf(home.levels() / "Near copy.cubrik"), "real");
+    EXPECT_FALSE(fs::is_symlink(home.levels() / "Near copy.cubrik"));
+}
+
 }  // namespace
 }  // namespace cubrik::host::levels

@@ -8,6 +8,7 @@
 #include "cubrik/doc/Document.h"
 #include "cubrik/doc/LevelReader.h"
 #include "cubrik/doc/Limits.h"
+#include "cubrik/doc/Text.h"
 
 namespace cubrik {
 
@@ -64,6 +65,24 @@ std::optional<std::string> preview(const Json& root) {
     return it->get<std::string>();
 }
 
+bool longerThan(const Json& object, const char* key, std::size_t chars) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return false;
+    const std::string& text = it->get_ref<const std::string&>();
+    return text.size() > chars && decode(text).size() > chars;
+}
+
+// Whether the reader cut the level's name or a box's name to what the editor keeps.
+bool namesCut(const Json& level) {
+    if (!level.is_object()) return false;
+    if (longerThan(level, "name", LEVEL_NAME_CHARS)) return true;
+    auto rooms = level.find("rooms");
+    if (rooms == level.end() || !rooms->is_array()) return false;
+    for (const Json& room : *rooms)
+        if (room.is_object() && longerThan(room, "name", ROOM_TEXT_CHARS)) return true;
+    return false;
+}
+
 JsonRef geometry(Json& root) {
     auto it = root.find("geometry");
     if (it == root.end() || depthOf(*it) > MAX_GEOMETRY_DEPTH) return nullptr;
@@ -86,6 +105,7 @@ Result<Document> readParsed(Json& root, const IdSource& ids) {
     if (!read) return read.error();
     Document doc;
     doc.level = std::move(read.value());
+    doc.namesCut = namesCut(*level);
     doc.segments = segmentCount(root);
     doc.preview = preview(root);
     auto snapshots = root.find("snapshots");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cubrik/doc/NameRules.h"
 #include "cubrik/doc/Text.h"
 
 namespace cubrik {
@@ -31,9 +32,13 @@ std::u32string halveDots(const std::u32string& s) {
 }
 
 std::u32string clean(std::string_view levelName) {
-    std::u32string s = decode(levelName);
-    for (char32_t& c : s)
-        if (c < 32 || UNFIT.find(c) != std::u32string_view::npos) c = U' ';
+    // Bidirectional controls go (they only reorder what is around them); other characters a
+    // file name can't hold become spaces.
+    std::u32string s;
+    for (char32_t c : decode(levelName)) {
+        if (isBidiControl(c)) continue;
+        s += isControlChar(c) || UNFIT.find(c) != std::u32string_view::npos ? U' ' : c;
+    }
     s = halveDots(s);
     trimStart(s);
     trimEnd(s);

@@ -7,7 +7,9 @@
 #include "cubrik/app/window/SaveAsDialog.h"
 #include "cubrik/app/window/UpdatesMenu.h"
 #include "cubrik/doc/GeometryCache.h"
+#include "cubrik/doc/NameRules.h"
 #include "cubrik/saving/CloseGuard.h"
+#include "cubrik/saving/Export.h"
 #include "cubrik/saving/LevelSession.h"
 #include "cubrik/saving/QtClock.h"
 #include "cubrik/saving/SettingsStore.h"
@@ -332,12 +334,22 @@ void EditorRoot::wireExport() {
     shell_->hooks().exportLevel = [this](bool mission) {
         const BuildResultRef& built = parts_->builds->runner().built();
         if (!built || built->b != editor_->present() || !built->bytes) return;
-        const std::string& name = built->b->name;
-        std::string base = exportBaseName(name);
-        Bytes bytes = mission ? missionArchive(base, name, *built->bytes) : *built->bytes;
-        Result<std::string> written = host_.exportFile(base, mission ? ".zip" : ".rdl", bytes);
-        if (written) editor_->say("Exported " + *written + ".");
-        else editor_->say("Couldn't export: " + written.message(), true);
+        const std::string name = built->b->name;
+        const std::string base = exportBaseName(name);
+        ExportSaid said = exportToDownloads(host_, base, mission, [&](bool asMission) {
+            return asMission ? missionArchive(base, name, *built->bytes) : *built->bytes;
+        });
+        editor_->say(said.text, said.bad);
+    };
+    shell_->hooks().exportLevelTo = [this] {
+        const BuildResultRef built = parts_->builds->runner().built();
+        if (!built || built->b != editor_->present() || !built->bytes) return;
+        const std::string name = built->b->name;
+        const std::string base = exportBaseName(name);
+        auto said = exportToChosen(host_, parts_->settings, base, [&](bool asMission) {
+            return asMission ? missionArchive(base, name, *built->bytes) : *built->bytes;
+        });
+        if (said) editor_->say(said->text, said->bad);
     };
 }
 
@@ -681,7 +693,7 @@ void EditorRoot::showSnapshots(bool always) {
         for (const Snapshot& s : *session.snapshots()) {
             RailSnapshot row;
             row.id = QString::fromStdString(s.id);
-            row.name = QString::fromStdString(s.name);
+            row.name = QString::fromStdString(shownName(s.name));
             row.time = static_cast<qint64>(s.at / 1000);
             row.picture = pictureOf(s.preview);
             row.boxes = s.level ? static_cast<int>(s.level->rooms.size()) : 0;

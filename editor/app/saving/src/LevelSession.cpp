@@ -205,10 +205,17 @@ void LevelSession::openRead(const std::string& file, Done done) {
             editor_.say(file + " is in a read-only folder, so changes to it can't be saved there. "
                                "Use Save as… to keep them elsewhere.",
                         true);
+        std::string note;
+        if (doc->namesCut)
+            note = "Names in this file were longer than the editor keeps (" +
+                   std::to_string(LEVEL_NAME_CHARS) + " characters for the level, " +
+                   std::to_string(ROOM_TEXT_CHARS) + " for a box); they are cut to fit.";
         if (const std::size_t n = keptSnapshots())
-            editor_.say(n == 1 ? "One snapshot in this file can't be shown; it stays in the file as it is."
-                               : std::to_string(n) +
-                                     " snapshots in this file can't be shown; they stay in the file as they are.");
+            note += std::string(note.empty() ? "" : " ") +
+                    (n == 1 ? "One snapshot in this file can't be shown; it stays in the file as it is."
+                            : std::to_string(n) +
+                                  " snapshots in this file can't be shown; they stay in the file as they are.");
+        if (!note.empty()) editor_.say(note);
         done(success());
     });
 }

@@ -67,6 +67,11 @@ public:
                      Answer<std::vector<std::uint8_t>> answer) override;
     Result<std::string> exportFile(const std::string& base, const std::string& ext,
                                    const std::vector<std::uint8_t>& bytes) override;
+    std::string exportFolder() override;
+    std::optional<SavePlace> askSavePlace(const std::string& suggested,
+                                          const std::vector<std::string>& filters) override;
+    Result<std::string> exportFileAt(const std::string& path, bool replace,
+                                     const std::vector<std::uint8_t>& bytes) override;
 
     // HostWindow
     void showMain() override;

@@ -14,6 +14,11 @@ namespace cubrik {
 Result<std::string> writeFreshFile(const std::string& folder, const std::string& base,
                                    const std::string& ext, const std::vector<std::uint8_t>& bytes);
 
+// Writes `bytes` to the file at `path` (its folder must exist) through a temporary renamed into
+// place; a file already there is replaced only when `replace` is true, else the first free name
+// beside it is taken as writeFreshFile takes one. Gives the full path written.
+Result<std::string> writeFileAt(const std::string& path, bool replace, const std::vector<std::uint8_t>& bytes);
+
 // The user's downloads folder.
 std::string downloadsFolder();
 

@@ -133,6 +133,28 @@ public:
         (void)base, (void)ext, (void)bytes;
         return Error{"There's no downloads folder here."};
     }
+    // The folder exportFile writes into, to name it in a message; empty when unknown.
+    virtual std::string exportFolder() { return {}; }
+    // Asks the user where to save an export: the system's save dialog, opened at `suggested`
+    // (a full path), offering `filters` ("Level file (*.rdl)"). Gives the path and the filter
+    // chosen, or none when the user cancels.
+    struct SavePlace {
+        std::string path;
+        std::size_t filter = 0;
+    };
+    virtual std::optional<SavePlace> askSavePlace(const std::string& suggested,
+                                                  const std::vector<std::string>& filters) {
+        (void)suggested, (void)filters;
+        return std::nullopt;
+    }
+    // Writes an export to a file the user chose, in one step; a file there is replaced only
+    // when `replace` says the user agreed to it, else a free name beside it is taken as
+    // exportFile takes one. Gives the file's full path.
+    virtual Result<std::string> exportFileAt(const std::string& path, bool replace,
+                                             const std::vector<std::uint8_t>& bytes) {
+        (void)path, (void)replace, (void)bytes;
+        return Error{"There's nowhere to export to here."};
+    }
     // The folder holding the player's own copy of the game, which texture packs are made from
     // when no texture server has them; a host without texture packs ignores it.
     virtual void setGameFolder(const std::string& folder) { (void)folder; }

@@ -15,6 +15,7 @@ struct LevelEntry {
     std::optional<std::uint64_t> segments;
     std::optional<std::string> preview;   // a data: URL of a PNG or JPEG picture
     bool broken = false;                  // not a level document the editor can open
+    std::string problem;                  // when broken, the sentence opening it would give
 
     friend bool operator==(const LevelEntry&, const LevelEntry&) = default;
 };

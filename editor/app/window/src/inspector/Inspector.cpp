@@ -1,5 +1,8 @@
 #include "cubrik/app/window/Inspector.h"
 
+#include "cubrik/app/window/CharLimit.h"
+#include "cubrik/doc/Limits.h"
+
 #include "cubrik/tools/NewPrimitive.h"
 
 #include <QButtonGroup>
@@ -276,6 +279,7 @@ void Inspector::build() {
     nameRow_ = titledRow("Name", body, &line);
     name_ = new QLineEdit(nameRow_);
     name_->setAccessibleName("Name");
+    limitChars(name_, int(ROOM_TEXT_CHARS));
     line->addWidget(name_);
     column->addWidget(nameRow_);
 

@@ -1,5 +1,8 @@
 #include "cubrik/app/window/EditorShell.h"
 
+#include "cubrik/app/window/CharLimit.h"
+#include "cubrik/doc/NameRules.h"
+
 #include "cubrik/app/window/Panels.h"
 #include "cubrik/app/window/ShellStyle.h"
 #include "cubrik/app/window/Texts.h"
@@ -159,7 +162,7 @@ void EditorShell::buildTitleBar() {
     name_ = new QLineEdit(lead);
     name_->setObjectName("levelName");
     name_->setAccessibleName("Level name");
-    name_->setMaxLength(LEVEL_NAME_MOST);
+    limitChars(name_, LEVEL_NAME_MOST);
     name_->setPlaceholderText("Untitled");
     name_->setFixedWidth(260);
     leadRow->addWidget(name_);
@@ -215,6 +218,12 @@ void EditorShell::buildTitleBar() {
     });
     connect(level, &QAction::triggered, this, [this] {
         if (hooks_.exportLevel) hooks_.exportLevel(false);
+    });
+    // Export writes into the downloads folder; this asks where.
+    QAction* elsewhere = exportMenu->addAction("Export to…\na folder you choose");
+    elsewhere->setObjectName("exportTo");
+    connect(elsewhere, &QAction::triggered, this, [this] {
+        if (hooks_.exportLevelTo) hooks_.exportLevelTo();
     });
     addPlayItems(exportMenu);
     export_->setMenu(exportMenu);
@@ -470,9 +479,10 @@ void EditorShell::setUpdateReady(bool ready, std::function<void()> restart) {
 void EditorShell::refresh(std::uint32_t changed) {
     const Blockout& b = *editor_->present();
     if (changed & CHANGED_STATE) {
-        QString name = QString::fromStdString(b.name);
+        // A name from a file may hold controls: they are shown, never obeyed.
+        QString name = QString::fromStdString(shownName(b.name));
         if (name_->text() != name) name_->setText(name);
-        host_.window().setTitle((b.name.empty() ? std::string("Untitled") : b.name) + " - Cubrik");
+        host_.window().setTitle((b.name.empty() ? std::string("Untitled") : shownName(b.name)) + " - Cubrik");
         refreshRooms();
         export_->setEnabled(build_.ofPresent && build_.hasBytes);
     }
@@ -521,7 +531,7 @@ void EditorShell::refreshRooms() {
     for (const RoomRef& r : b.rooms) {
         RailRoom row;
         row.id = QString::fromStdString(r->id);
-        row.name = QString::fromStdString(r->name);
+        row.name = QString::fromStdString(shownName(r->name));  // one line, controls shown
         if (r->solid) row.badge = "Solid";
         else if (r->sides == SideKind::Grate) row.badge = "Grate";
         else if (r->sides == SideKind::Illusion) row.badge = "Illusion";
@@ -533,7 +543,7 @@ void EditorShell::refreshRooms() {
         if (found != byRoom.end()) {
             bool anyProblem = false;
             for (const ShellProblem* p : found->second) {
-                row.problems << QString::fromStdString(p->text);
+                row.problems << QString::fromStdString(shownName(p->text));
                 anyProblem = anyProblem || !p->note;
             }
             row.mark = anyProblem ? ProblemMark::Alert : ProblemMark::Note;
@@ -544,7 +554,7 @@ void EditorShell::refreshRooms() {
     std::vector<RailProblem> listed;
     if (build_.ofPresent)
         for (const ShellProblem& p : build_.problems)
-            listed.push_back({QString::fromStdString(p.text), p.note});
+            listed.push_back({QString::fromStdString(shownName(p.text)), p.note});
     // The level file's refusal is listed once: the problems hold the ones the checks know.
     if (build_.error) {
         const QString error = QString::fromStdString(*build_.error);
@@ -576,7 +586,7 @@ void EditorShell::refreshStatus() {
     in.fly = editor_->mode() == Mode::Fly;
     in.calculating = build_.calculating;
     in.stopped = build_.stopped;
-    if (const auto& m = editor_->message()) in.message = ShownMessage{m->text, m->bad};
+    if (const auto& m = editor_->message()) in.message = ShownMessage{shownName(m->text), m->bad};
     status_->show(cubrik::statusLine(in));
     placeOverlays();
 }

@@ -1,9 +1,13 @@
 #include "cubrik/app/window/LevelsDialog.h"
 
+#include "cubrik/app/window/CharLimit.h"
 #include "cubrik/app/window/Texts.h"
 #include "cubrik/doc/Ids.h"
+#include "cubrik/doc/Limits.h"
 #include "cubrik/doc/NameMatch.h"
+#include "cubrik/doc/NameRules.h"
 #include "cubrik/doc/Rename.h"
+#include "cubrik/doc/Text.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,7 +37,10 @@ namespace {
 
 constexpr int CARD_WIDTH = 224;  // 14 rem
 constexpr QSize PICTURE{208, 130};  // 8 by 5
-constexpr std::size_t NAME_CHARS = 35;
+constexpr std::size_t NAME_CHARS = LEVEL_NAME_CHARS;
+
+// Names and file names come from files: shown with their controls made visible.
+QString visible(const std::string& name) { return QString::fromStdString(shownName(name)); }
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -91,18 +98,17 @@ int columnsFor(int width) { return std::max(1, (width - 28) / (CARD_WIDTH + 12))
 class Card : public QFrame {
 public:
     std::function<void()> clicked;
-    bool enabled = true;
     using QFrame::QFrame;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && enabled && rect().contains(e->position().toPoint()) && clicked)
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && clicked)
             clicked();
         QFrame::mouseReleaseEvent(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
         const bool press = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
-        if (press && enabled && clicked) return clicked();
+        if (press && clicked) return clicked();
         QFrame::keyPressEvent(e);
     }
 };
@@ -115,9 +121,26 @@ bool levelMatches(const LevelEntry& entry, const std::string& search) {
     return lower(entry.name).find(needle) != std::string::npos || lower(entry.file).find(needle) != std::string::npos;
 }
 
+std::string copyName(const std::string& name, const std::string& copyFile) {
+    const std::u32string COPY = U" copy";
+    const std::string base = name + encode(COPY);
+    // The number the folder added to the copy's file ("Hall copy 2.cubrik") goes on its name too.
+    std::u32string number;
+    if (namedFor(copyFile, base)) {
+        std::u32string stem = decode(copyFile);
+        if (stem.size() > 7 && lowerCase(stem.substr(stem.size() - 7)) == U".cubrik") stem.resize(stem.size() - 7);
+        const std::size_t clean = decode(cleanName(base)).size();
+        if (stem.size() > clean) number = stem.substr(clean);
+    }
+    const std::size_t room = LEVEL_NAME_CHARS - COPY.size() - std::min(number.size(), std::size_t(10));
+    std::u32string own = decode(firstChars(name, room));
+    while (!own.empty() && isSpace(own.back())) own.pop_back();
+    return encode(own + COPY + number);
+}
+
 std::string levelCardDetail(const LevelEntry& e, std::int64_t nowSeconds) {
     std::string line = relativeTime(e.modified / 1000, nowSeconds);
-    if (e.broken) return line;
+    if (e.broken) return e.problem.empty() ? line : line + " · " + shownName(e.problem);
     line += " · " + countText(static_cast<long long>(e.rooms), "primitive");
     if (e.segments) line += " · " + countText(static_cast<long long>(*e.segments), "segment");
     return line;
@@ -191,11 +214,15 @@ LevelsDialog::LevelsDialog(Host& host, LevelsActions actions, QWidget* parent)
     body_->installEventFilter(this);
     body_->addWidget(scroll_);
     column->addWidget(body_, 1);
+    message_ = plainLabel({}, this, "levelsMessage");
+    message_->setWordWrap(true);
+    message_->hide();
+    column->addWidget(message_);
 
     connect(search_, &QLineEdit::textChanged, this, &LevelsDialog::layOutCards);
     connect(folderButton_, &QPushButton::clicked, this, [this] {
         Status shown = host_.show(std::nullopt);
-        if (!shown && actions_.say) actions_.say(shown.message(), true);
+        if (!shown) tell(shown.message(), true);
     });
     connect(fresh, &QPushButton::clicked, this, [this] {
         if (actions_.newLevel) actions_.newLevel();
@@ -216,7 +243,7 @@ void LevelsDialog::reload() {
             levels_ = std::move(*levels);
         } else {
             levels_.clear();
-            if (actions_.say) actions_.say("Couldn't list the levels: " + levels.message(), true);
+            tell("Couldn't list the levels: " + levels.message(), true);
         }
         showList();
         emit listedAgain();
@@ -240,19 +267,19 @@ void LevelsDialog::showList() {
 }
 
 QWidget* LevelsDialog::makeCard(const LevelEntry& e) {
-    const QString name = QString::fromStdString(e.name);
+    const QString name = visible(e.name);
     const bool open = actions_.currentFile && actions_.currentFile() == e.file;
     auto* card = new Card(grid_);
     card->setObjectName(open ? "levelCardOpen" : "levelCard");
     card->setAccessibleName(name);
     card->setFixedWidth(CARD_WIDTH);
     card->setFrameShape(QFrame::StyledPanel);
-    card->setCursor(e.broken ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    card->setCursor(Qt::PointingHandCursor);
     // The open level's card has a ring in the signal colour.
     card->setStyleSheet(open ? "#levelCardOpen { border: 2px solid #2fd3c0; border-radius: 6px; }"
                              : "#levelCard { border: 1px solid #29414b; border-radius: 6px; }");
-    card->enabled = !e.broken;
-    card->setFocusPolicy(e.broken ? Qt::NoFocus : Qt::StrongFocus);
+    // A card that can't be opened still answers a click: with why.
+    card->setFocusPolicy(Qt::StrongFocus);
     const std::string file = e.file;
     card->clicked = [this, file] { openLevel(file); };
     auto* v = new QVBoxLayout(card);
@@ -266,7 +293,7 @@ QWidget* LevelsDialog::makeCard(const LevelEntry& e) {
 
     auto* head = new QHBoxLayout;
     auto* title = plainLabel(name, card, "cardName");
-    title->setToolTip(QString::fromStdString(e.file).toHtmlEscaped());
+    title->setToolTip(visible(e.file).toHtmlEscaped());
     head->addWidget(title, 1);
     if (open || e.broken) head->addWidget(plainLabel(open ? "Open" : "Can't be read", card, "cardBadge"));
     auto* more = new QToolButton(card);
@@ -279,7 +306,6 @@ QWidget* LevelsDialog::makeCard(const LevelEntry& e) {
     menu->setObjectName("cardMenu");
     QAction* openAction = menu->addAction("Open");
     QAction* rename = menu->addAction("Rename…");
-    openAction->setEnabled(!e.broken);
     rename->setEnabled(!e.broken);
     QAction* duplicate = menu->addAction("Duplicate");
     QAction* show = menu->addAction("Show in folder");
@@ -295,7 +321,13 @@ QWidget* LevelsDialog::makeCard(const LevelEntry& e) {
     v->addLayout(head);
     auto* detail = plainLabel(QString::fromStdString(levelCardDetail(e, listedAt_)), card, "cardDetail");
     detail->setWordWrap(true);
-    detail->setToolTip(QString::fromStdString(fullDateTime(e.modified / 1000)));
+    QString when = QString::fromStdString(fullDateTime(e.modified / 1000));
+    if (e.broken && !e.problem.empty()) {
+        const QString why = visible(e.problem);
+        card->setToolTip(why.toHtmlEscaped());
+        when = why + "\n" + when;
+    }
+    detail->setToolTip(when.toHtmlEscaped());
     v->addWidget(detail);
     return card;
 }
@@ -369,6 +401,8 @@ QString LevelsDialog::emptyText() const {
     return {};
 }
 
+QString LevelsDialog::messageText() const { return message_->isHidden() ? QString() : message_->text(); }
+
 QWidget* LevelsDialog::cardOf(const std::string& file) const {
     for (auto& [f, card] : cards_)
         if (f == file) return card;
@@ -376,13 +410,26 @@ QWidget* LevelsDialog::cardOf(const std::string& file) const {
 }
 
 void LevelsDialog::afterAction(const std::optional<std::string>& words, const Status& result) {
-    if (!result && words && actions_.say) actions_.say(*words + ": " + result.message(), true);
+    if (!result && words) tell(*words + ": " + result.message(), true);
     reload();
+}
+
+void LevelsDialog::tell(const std::string& text, bool bad) {
+    const std::string line = shownName(text);
+    message_->setText(QString::fromStdString(line));
+    message_->setProperty("bad", bad);
+    message_->setVisible(true);
+    if (actions_.say) actions_.say(line, bad);
 }
 
 void LevelsDialog::openLevel(const std::string& file) {
     const LevelEntry* e = entry(file);
-    if (!e || e->broken || !actions_.open) return;
+    if (!e) return;
+    if (e->broken) {
+        tell("Couldn't open " + e->file + ": " + (e->problem.empty() ? "It can't be read." : e->problem), true);
+        return;
+    }
+    if (!actions_.open) return;
     QPointer<LevelsDialog> self(this);
     actions_.open(file, [self](bool opened) {
         if (self && opened) self->accept();
@@ -398,9 +445,10 @@ void LevelsDialog::askRename(const std::string& file) {
     v->addWidget(plainLabel("Rename level", &ask, "dialogTitle"));
     v->addWidget(plainLabel("Its file is renamed to match.", &ask));
     v->addWidget(plainLabel("Name", &ask));
-    auto* field = new QLineEdit(QString::fromStdString(e->name), &ask);
+    auto* field = new QLineEdit(&ask);
     field->setAccessibleName("Name");
-    field->setMaxLength(int(NAME_CHARS));
+    limitChars(field, int(NAME_CHARS));
+    field->setText(QString::fromStdString(e->name));
     v->addWidget(field);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -420,7 +468,8 @@ void LevelsDialog::askRename(const std::string& file) {
 void LevelsDialog::renameLevel(const std::string& file, const QString& typed) {
     const LevelEntry* e = entry(file);
     if (!e || e->broken) return;
-    const std::string name = typed.trimmed().left(int(NAME_CHARS)).trimmed().toStdString();
+    std::string name = firstChars(typed.trimmed().toStdString(), NAME_CHARS);
+    name = QString::fromStdString(name).trimmed().toStdString();
     if (name.empty() || name == e->name) return;
     const std::string words = "Couldn't rename " + e->name;
     if (actions_.currentFile && actions_.currentFile() == file) {
@@ -433,6 +482,10 @@ void LevelsDialog::renameLevel(const std::string& file, const QString& typed) {
         else reload();
         return;
     }
+    renameFile(file, name, words);
+}
+
+void LevelsDialog::renameFile(const std::string& file, const std::string& name, const std::string& words) {
     // Another level: read, checked as the reader does, name changed, written back in the
     // document layout; then its file follows the name.
     QPointer<LevelsDialog> self(this);
@@ -457,10 +510,12 @@ void LevelsDialog::duplicateLevel(const std::string& file) {
     if (!e) return;
     const std::string words = "Couldn't copy " + e->name;
     QPointer<LevelsDialog> self(this);
-    auto copy = [self, file, words] {
+    auto copy = [self, file, words, name = e->name, broken = e->broken] {
         if (!self) return;
         Result<std::string> copied = self->host_.duplicate(file);
-        self->afterAction(words, copied ? success() : Status(copied.error()));
+        if (!copied || broken) return self->afterAction(words, copied ? success() : Status(copied.error()));
+        // The copy says it is one, in its name as in its file's.
+        self->renameFile(*copied, copyName(name, *copied), words);
     };
     // The open level is saved first, so that the copy holds it as it is.
     if (actions_.currentFile && actions_.currentFile() == file && actions_.flush)
@@ -474,7 +529,7 @@ void LevelsDialog::duplicateLevel(const std::string& file) {
 
 void LevelsDialog::showLevel(const std::string& file) {
     Status shown = host_.show(file);
-    if (!shown && actions_.say) actions_.say(shown.message(), true);
+    if (!shown) tell(shown.message(), true);
 }
 
 void LevelsDialog::trashLevel(const std::string& file) {
@@ -489,7 +544,7 @@ void LevelsDialog::trashLevel(const std::string& file) {
         return;
     }
     Status trashed = host_.trash(file);
-    if (trashed && actions_.say) actions_.say(name + " is in the trash.", false);
+    if (trashed) tell(name + " is in the trash.", false);
     afterAction("Couldn't move " + name + " to the trash", trashed);
 }
 

@@ -1,5 +1,8 @@
 #include "cubrik/app/window/SaveAsDialog.h"
 
+#include "cubrik/app/window/CharLimit.h"
+#include "cubrik/doc/Limits.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +31,7 @@ SaveAsDialog::SaveAsDialog(const QString& levelName, QWidget* parent)
     label->setBuddy(field_);
     column->addWidget(label);
     field_->setAccessibleName("Name");
-    field_->setMaxLength(64);
+    limitChars(field_, int(LEVEL_NAME_CHARS));
     field_->setText(levelName);
     field_->selectAll();
     column->addWidget(field_);

@@ -26,6 +26,8 @@ struct Document {
     // failing a check), as their compact JSON; written after the others, unchanged.
     std::shared_ptr<const std::vector<std::string>> keptSnapshots;
     JsonRef geometry;                    // the geometry cache as stored, unchecked; null when none
+    // The file held a level name or a box name longer than the editor keeps, and it was cut.
+    bool namesCut = false;
 };
 
 // The document that text holds, or the sentence that says why it can't be opened. A document's

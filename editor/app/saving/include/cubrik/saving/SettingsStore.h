@@ -15,6 +15,8 @@ inline constexpr std::string_view KEY_PROJECT_RAIL = "vantle-editor-project-rail
 inline constexpr std::string_view KEY_INSPECTOR = "vantle-editor-inspector";
 inline constexpr std::string_view KEY_TOOL_RAIL = "vantle-editor-tool-rail";
 inline constexpr std::string_view KEY_TRIAD = "vantle-editor-triad";
+// The folder "Export to…" last wrote in.
+inline constexpr std::string_view KEY_EXPORT_FOLDER = "cubrik-export-folder";
 // Where the player's own game is, for Play.
 inline constexpr std::string_view KEY_GAME_PROGRAM = "vantle-editor-game-program";
 inline constexpr std::string_view KEY_GAME_DATA = "vantle-editor-game-data";

@@ -19,7 +19,8 @@ QString leftChars(const QString& text, int n);
 
 // Control characters: U+0000 to U+001F and U+007F to U+009F.
 bool isControl(char32_t c);
-// Characters no file name may hold on any system we run on.
+// Characters no file name may hold on any system we run on, and the bidirectional controls,
+// which would make the name read as another.
 bool isForbidden(char32_t c);
 
 // Whether Windows keeps the name for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
@@ -34,7 +35,8 @@ Status checkLevelName(const QString& file);
 // The file name without its extension (which may be in any letter case).
 QString stemOf(const QString& file);
 
-// The base of a free file name for a level name: forbidden characters become spaces,
+// The base of a free file name for a level name: bidirectional controls are dropped, other
+// forbidden characters become spaces,
 // the name is trimmed, has no full stop at either end, no two in a row, and is at most
 // 60 characters; "Untitled" when nothing is left.
 QString cleanLevelName(const QString& name);

@@ -60,6 +60,7 @@ public:
         std::function<void(Command)> command;  // paste, duplicate, insert, faces, frame, files
         std::function<void()> stopBuild;
         std::function<void(bool mission)> exportLevel;
+        std::function<void()> exportLevelTo;  // asks where, and which of the two
         std::function<void(bool fly)> modeChanged;
         std::function<void()> takeSnapshot;
         std::function<void(const std::string&)> goBack;

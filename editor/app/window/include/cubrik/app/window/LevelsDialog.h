@@ -26,7 +26,12 @@ namespace cubrik {
 // search keeps every entry.
 bool levelMatches(const LevelEntry& entry, const std::string& search);
 
-// The card's line under the name: the relative time, then the counts unless the entry is broken.
+// The name a copy of the level `name` takes once its file is `copyFile`: "Hall copy", or
+// "Hall copy 2" when the folder numbered the file, cut to fit a level name.
+std::string copyName(const std::string& name, const std::string& copyFile);
+
+// The card's line under the name: the relative time, then the counts, or for a level that
+// can't be opened, why.
 std::string levelCardDetail(const LevelEntry& entry, std::int64_t nowSeconds);
 
 // What the dialog can't do alone: the open level's own steps, which go through saving.
@@ -67,6 +72,8 @@ public:
     // The files of the cards shown, in order.
     std::vector<std::string> shownFiles() const;
     QString emptyText() const;
+    // The dialog's own message line (what the last action said), empty when none.
+    QString messageText() const;
     QWidget* cardOf(const std::string& file) const;
     bool listed() const { return listed_; }
     void setClock(std::function<std::int64_t()> nowSeconds) { now_ = std::move(nowSeconds); }
@@ -83,6 +90,9 @@ private:
     QWidget* makeCard(const LevelEntry& e);
     void decodePictures();
     void afterAction(const std::optional<std::string>& failedWords, const Status& result);
+    // Says it on the dialog's own line, which shows above everything else, and in the editor.
+    void tell(const std::string& text, bool bad);
+    void renameFile(const std::string& file, const std::string& name, const std::string& words);
     const LevelEntry* entry(const std::string& file) const;
 
     Host& host_;
@@ -93,6 +103,7 @@ private:
     QWidget* nothing_ = nullptr;
     QWidget* noLevels_ = nullptr;
     QLabel* notFound_ = nullptr;
+    QLabel* message_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QWidget* grid_ = nullptr;
     QGridLayout* gridLayout_ = nullptr;
