@@ -10,7 +10,9 @@ inline constexpr int DOCUMENT_VERSION = 1;
 
 // The largest level document, in bytes: the levels folder lists and reads none larger, nor does
 // cubrik-cli, and so the editor writes none larger (it leaves out what it can rebuild first).
-inline constexpr std::size_t DOCUMENT_SIZE_LIMIT = 8'000'000;
+// Large enough for 2000 boxes with all their snapshots, and for every file earlier versions of
+// the editor wrote, so that none of them stops opening.
+inline constexpr std::size_t DOCUMENT_SIZE_LIMIT = 80'000'000;
 
 inline constexpr std::size_t MAX_ROOMS = 2000;
 inline constexpr std::size_t MAX_THINGS = 2000;

@@ -31,7 +31,7 @@ inline constexpr int USER_RETRY_MS = 1000;
 inline constexpr int PREVIEW_WIDTH = 480, PREVIEW_HEIGHT = 300;
 inline constexpr int SNAPSHOT_WIDTH = 240, SNAPSHOT_HEIGHT = 150;
 // A snapshot is refused unless the file keeps this share of its limit free for the level to
-// grow (200 kB of 8 MB).
+// grow (2 MB of 80 MB).
 inline constexpr std::int64_t HEADROOM_SHARE = 40;
 
 // The record of the last write.
