@@ -99,25 +99,38 @@ struct Frames {
     }
 };
 
+// Turns the camera about its target a little each frame.
+void orbit(benchmark::State& state, EditView& v) {
+    if (!drawNow(v)) return fail(state, "the view draws no frame");
+    CameraRecord r = v.getCamera();
+    Frames frames{v};
+    Clock clock;
+    for (auto _ : state) {
+        r.pos = r.target + Quat::about({0, 1, 0}, 0.02).rotate(r.pos - r.target);
+        r.quat = Quat::about({0, 1, 0}, 0.02) * r.quat;
+        v.setCamera(r);
+        drawNow(v);
+    }
+    if (frames.check(state)) clock.report(state);
+}
+
 void orbitFrames(benchmark::State& state) {
     BlockoutRef b = bench::gridLevel(1050);
     state.counters["segments"] = double(segmentsOf(b)->size());
     auto v = viewOf(b);
     v->setLook(Look(state.range(0)));
-    if (!drawNow(*v)) return fail(state, "the view draws no frame");
-    CameraRecord r = v->getCamera();
-    Frames frames{*v};
-    Clock clock;
-    for (auto _ : state) {
-        r.pos = r.target + Quat::about({0, 1, 0}, 0.02).rotate(r.pos - r.target);
-        r.quat = Quat::about({0, 1, 0}, 0.02) * r.quat;
-        v->setCamera(r);
-        drawNow(*v);
-    }
-    if (frames.check(state)) clock.report(state);
+    orbit(state, *v);
 }
 BENCHMARK(orbitFrames)->Arg(int(Look::Wire))->Arg(int(Look::Solid))->Arg(int(Look::Textured))
     ->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same on three rooms in the solid look: what a frame costs whatever the level.
+void orbitSmallFrames(benchmark::State& state) {
+    auto v = viewOf(bench::gridLevel(3));
+    v->setLook(Look::Solid);
+    orbit(state, *v);
+}
+BENCHMARK(orbitSmallFrames)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void oneBoxMovedFrame(benchmark::State& state) {
     auto b = bench::gridLevel(2000);
