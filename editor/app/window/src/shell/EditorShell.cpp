@@ -538,15 +538,26 @@ void EditorShell::refreshRooms() {
     if (build_.ofPresent)
         for (const ShellProblem& p : build_.problems)
             if (p.room) byRoom[*p.room].push_back(&p);
-    std::unordered_map<const Room*, std::pair<RoomRef, RailRoom>> made;
+    // Rows are looked up by place first (an edit changes a box or two), else by the box.
+    std::unordered_map<const Room*, const RailRoom*> byBox;
+    std::vector<std::pair<RoomRef, RailRoom>> made;
     made.reserve(b.rooms.size());
     std::vector<RailRoom> rooms;
     rooms.reserve(b.rooms.size());
-    for (const RoomRef& r : b.rooms) {
-        auto kept = roomRows_.find(r.get());
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const RoomRef& r = b.rooms[i];
+        const RailRoom* kept = nullptr;
+        if (i < roomRows_.size() && roomRows_[i].first == r) {
+            kept = &roomRows_[i].second;
+        } else {
+            if (byBox.empty())
+                for (const auto& [room, row] : roomRows_) byBox.emplace(room.get(), &row);
+            auto found = byBox.find(r.get());
+            if (found != byBox.end()) kept = found->second;
+        }
         RailRoom row;
-        if (kept != roomRows_.end()) {
-            row = kept->second.second;
+        if (kept) {
+            row = *kept;
         } else {
             row.id = QString::fromStdString(r->id);
             row.name = QString::fromStdString(r->name);
@@ -558,7 +569,7 @@ void EditorShell::refreshRooms() {
                 if (!row.name.toLower().contains(qs(s.id))) row.shapeBadge = qs(s.name);
             }
         }
-        made.emplace(r.get(), std::pair(r, row));
+        made.emplace_back(r, row);
         auto found = byRoom.find(r->id);
         if (found != byRoom.end()) {
             bool anyProblem = false;

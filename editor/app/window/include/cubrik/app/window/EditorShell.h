@@ -166,9 +166,9 @@ private:
     QTimer* messageTimer_ = nullptr;
     std::optional<QPoint> toolsWanted_;
     QObjectList stackedOrder_;  // the view area's children as last raised
-    // The rail's row of each box shown, without its marks, kept with the box it shows: a row is
-    // made again only for a box that changed.
-    std::unordered_map<const Room*, std::pair<RoomRef, RailRoom>> roomRows_;
+    // The rail's row of each box shown, in order, without its marks, kept with the box it
+    // shows: a row is made again only for a box that changed.
+    std::vector<std::pair<RoomRef, RailRoom>> roomRows_;
     bool keyboardUsed_ = false;
 };
 
