@@ -49,8 +49,46 @@ TEST(Keyboard, Rules) {
          ctx([](KeyContext& x) { x.hasSelection = x.hasFace = true; }), run(Command::Insert)},
         {"M in any case", {"M", false, true}, ctx(), run(Command::MoveHandles)},
         {"M in a text field types", {"m"}, ctx([](KeyContext& x) { x.focus = Focus::TextField; }), none},
-        {"Ctrl Z in a number field", {"z", true},
+        {"Ctrl Z in a number field with typed text is the field's", {"z", true},
          ctx([](KeyContext& x) { x.focus = Focus::NumberField; }), none},
+        {"Ctrl Z in a number field once applied", {"z", true},
+         ctx([](KeyContext& x) { x.focus = Focus::NumberField; x.fieldApplied = true; }),
+         run(Command::Undo)},
+        {"Ctrl Y in a name field, which applies each key", {"y", true},
+         ctx([](KeyContext& x) { x.focus = Focus::TextField; x.fieldApplied = true; }),
+         run(Command::Redo)},
+        {"Ctrl Shift Z in an applied field", {"Z", true, true},
+         ctx([](KeyContext& x) { x.focus = Focus::NumberField; x.fieldApplied = true; }),
+         run(Command::Redo)},
+        {"Ctrl C in an applied field is the field's copy", {"c", true},
+         ctx([](KeyContext& x) {
+             x.focus = Focus::NumberField;
+             x.fieldApplied = x.hasSelection = true;
+         }),
+         none},
+        {"Ctrl Z in a drop-down list", {"z", true},
+         ctx([](KeyContext& x) { x.focus = Focus::DropDown; x.fieldApplied = true; }), none},
+        {"Ctrl Z in an applied field during a switch", {"z", true},
+         ctx([](KeyContext& x) {
+             x.focus = Focus::NumberField;
+             x.fieldApplied = true;
+             x.takesInput = false;
+         }),
+         none},
+        {"Return in an Inspector field applies and leaves", {"Return"},
+         ctx([](KeyContext& x) { x.focus = Focus::NumberField; x.inspectorField = true; }),
+         {std::nullopt, true, FieldKey::Apply}},
+        {"Escape in an Inspector field reverts and leaves", {"Escape"},
+         ctx([](KeyContext& x) {
+             x.focus = Focus::TextField;
+             x.inspectorField = x.hasSelection = true;
+         }),
+         {std::nullopt, true, FieldKey::Revert}},
+        {"Return in another text field is the field's", {"Return"},
+         ctx([](KeyContext& x) { x.focus = Focus::TextField; }), none},
+        {"Escape in another text field is the field's", {"Escape"},
+         ctx([](KeyContext& x) { x.focus = Focus::TextField; x.tool = Tool::Box; }), none},
+        {"Return on the view", {"Return"}, ctx([](KeyContext& x) { x.focus = Focus::View; }), none},
         {"keys in a drop-down list", {"w"}, ctx([](KeyContext& x) { x.focus = Focus::DropDown; }), none},
         {"Fly mode or a switch takes nothing", {"z", true},
          ctx([](KeyContext& x) { x.takesInput = false; }), none},

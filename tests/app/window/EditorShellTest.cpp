@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -36,6 +37,28 @@ BlockoutRef starter() {
     b->rooms = {room("r1", "Hall", 0, 0, 0, 120, 60, 120), room("r2", "Tunnel", 120, 20, 40, 120, 20, 40),
                 room("r3", "Pillar", 40, 0, 40, 20, 60, 20, true)};
     return b;
+}
+
+// 2000 boxes in a row, the first far from the rest: every other box is cut off from it.
+BlockoutRef firstBoxAway() {
+    auto b = std::make_shared<Blockout>();
+    b->name = "Long row";
+    for (int i = 0; i < 2000; ++i)
+        b->rooms.push_back(room("r" + std::to_string(i), "Box " + std::to_string(i + 1),
+                                i == 0 ? -5000 : 40 * i, 0, 0, 40, 40, 40));
+    return b;
+}
+
+ShellBuild unconnected(const Blockout& b) {
+    ShellBuild built;
+    built.ofPresent = true;
+    built.segments = 2000;
+    built.hasBytes = true;
+    for (std::size_t i = 1; i < b.rooms.size(); ++i)
+        built.problems.push_back({b.rooms[i]->name + " doesn't connect to Box 1.", false, b.rooms[i]->id});
+    built.problems.push_back({"2,000 segments: Descent and Descent II load up to 900, so this needs "
+                              "a source port that allows more.", true, std::nullopt});
+    return built;
 }
 
 // Where screenshots go when asked for: CUBRIK_SHOTS names a folder.
@@ -183,6 +206,96 @@ private slots:
         QCOMPARE(positionX->edit()->text(), QString("13"));
     }
 
+    NumberField* field(const QString& name) {
+        for (NumberField* f : shell_->inspector()->findChildren<NumberField*>())
+            if (f->edit()->accessibleName() == name) return f;
+        return nullptr;
+    }
+
+    // The 3D view's stand-in: it takes the keyboard focus as the view does.
+    QWidget* standInView() {
+        auto* view = new QWidget;
+        view->setFocusPolicy(Qt::StrongFocus);
+        shell_->setView(view);
+        return view;
+    }
+
+    void inspectorReturnAppliesAndGivesTheKeysBackToTheView() {
+        QWidget* view = standInView();
+        editor_->select(std::string("r1"));
+        NumberField* x = field("Position x");
+        x->edit()->setFocus();
+        QTRY_VERIFY(x->edit()->hasFocus());
+        x->edit()->selectAll();
+        QTest::keyClicks(x->edit(), "40");
+        press(x->edit(), Qt::Key_Return);
+        QCOMPARE(editor_->present()->rooms[0]->x, 40);
+        QCOMPARE(editor_->history().pastSize(), size_t(1));
+        QTRY_VERIFY(view->hasFocus());
+        // Keys are the view's again: F frames, typing nothing into the field; Ctrl Z undoes.
+        press(QApplication::focusWidget(), Qt::Key_F);
+        QCOMPARE(x->edit()->text(), QString("40"));
+        press(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor_->present()->rooms[0]->x, 0);
+        QCOMPARE(x->edit()->text(), QString("0"));
+        // The keypad's Enter does the same.
+        x->edit()->setFocus();
+        QTRY_VERIFY(x->edit()->hasFocus());
+        x->edit()->selectAll();
+        QTest::keyClicks(x->edit(), "-20");
+        press(x->edit(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(editor_->present()->rooms[0]->x, -20);
+        QTRY_VERIFY(view->hasFocus());
+    }
+
+    void inspectorEscapeLeavesTheFieldAsItWas() {
+        QWidget* view = standInView();
+        editor_->select(std::string("r2"));
+        NumberField* w = field("Size x");
+        w->edit()->setFocus();
+        QTRY_VERIFY(w->edit()->hasFocus());
+        w->edit()->selectAll();
+        QTest::keyClicks(w->edit(), "77");
+        press(w->edit(), Qt::Key_Escape);
+        QCOMPARE(w->edit()->text(), QString("120"));
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(editor_->present()->rooms[1]->w, 120);
+        QCOMPARE(editor_->history().pastSize(), size_t(0));
+        // Escape is the field's: the selection stays.
+        QCOMPARE(editor_->selection(), std::optional<std::string>("r2"));
+    }
+
+    void ctrlZInAFieldUndoesTheLevelOnceItsTextIsApplied() {
+        standInView();
+        editor_->select(std::string("r1"));
+        NumberField* x = field("Position x");
+        NumberField* y = field("Position y");
+        x->edit()->setFocus();
+        QTRY_VERIFY(x->edit()->hasFocus());
+        x->edit()->selectAll();
+        QTest::keyClicks(x->edit(), "60");
+        // Typed text waiting: Ctrl Z is the field's own undo.
+        press(x->edit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor_->history().pastSize(), size_t(0));
+        QVERIFY(x->edit()->text() != QString("60"));
+        x->edit()->selectAll();
+        QTest::keyClicks(x->edit(), "60");
+        // Tab applies it and goes on to the next field, which holds nothing typed.
+        press(x->edit(), Qt::Key_Tab);
+        QCOMPARE(editor_->present()->rooms[0]->x, 60);
+        QTRY_VERIFY(QApplication::focusWidget() != x->edit());
+        QWidget* next = QApplication::focusWidget();
+        QCOMPARE(next, static_cast<QWidget*>(y->edit()));
+        press(next, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(editor_->present()->rooms[0]->x, 0);
+        QCOMPARE(x->edit()->text(), QString("0"));
+        press(next, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(editor_->present()->rooms[0]->x, 60);
+        press(next, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(editor_->present()->rooms[0]->x, 60);  // nothing more to redo
+        QCOMPARE(next, QApplication::focusWidget());
+    }
+
     void statusAndFooterFollowTheBuild() {
         ShellBuild b;
         b.ofPresent = true;
@@ -243,17 +356,86 @@ private slots:
         b.ofPresent = true;
         b.error = "320 walls: a level file can't hold more than 255.";
         b.problems = {{*b.error, false, std::nullopt}};
-        const auto listed = [this] {
-            QStringList out;
-            for (const QFrame* f : shell_->rail()->findChildren<QFrame*>())
-                if (f->objectName() == "railProblem" || f->objectName() == "railNote") out << f->accessibleName();
-            return out;
-        };
+        ProblemListModel* problems = shell_->rail()->problems();
         shell_->setBuild(b);
-        QCOMPARE(listed(), QStringList{QString::fromStdString(*b.error)});
+        QCOMPARE(problems->rowCount(), 1);
+        QCOMPARE(problems->index(0).data().toString(), QString::fromStdString(*b.error));
         b.problems.clear();  // a failure the checks don't know is listed all the same
         shell_->setBuild(b);
-        QCOMPARE(listed(), QStringList{QString::fromStdString(*b.error)});
+        QCOMPARE(problems->rowCount(), 1);
+        QCOMPARE(problems->index(0).data().toString(), QString::fromStdString(*b.error));
+    }
+
+    void thousandsOfProblemsAreOneScrollingListOfRows() {
+        editor_->replaceLevel(firstBoxAway());
+        ProjectRail* rail = shell_->rail();
+        QListView* list = rail->problemList();
+        const int widgets = int(rail->findChildren<QWidget*>().size());
+        shell_->setBuild(unconnected(*editor_->present()));
+        // The rows come from the model: no widget is made for any of them.
+        QCOMPARE(rail->problems()->rowCount(), 2000);
+        QCOMPARE(int(rail->findChildren<QWidget*>().size()), widgets);
+        QCOMPARE(rail->problemCount()->text(), QString("2,000"));
+        // Problems first, then the note.
+        QCOMPARE(rail->problems()->index(0).data().toString(), QString("Box 2 doesn't connect to Box 1."));
+        QVERIFY(rail->problems()->index(1999).data(ProblemListModel::NoteRole).toBool());
+        QTRY_VERIFY(list->isVisible());
+        // The list keeps to its share of the rail; the boxes keep room for several rows.
+        QVERIFY(list->height() < rail->height() / 2);
+        QVERIFY(rail->roomList()->height() >= 4 * 28);
+
+        // An edit sets the problems aside until its build comes; the same list again changes
+        // nothing.
+        auto moved = std::make_shared<Blockout>(*editor_->present());
+        Room r = *moved->rooms[5];
+        r.y += 20;
+        moved->rooms[5] = std::make_shared<const Room>(r);
+        QVERIFY(editor_->commit(moved).ok());
+        ShellBuild busy = shell_->build();
+        busy.ofPresent = false;
+        shell_->setBuild(busy);
+        QVERIFY(!list->isVisible());
+        QSignalSpy resets(rail->problems(), &QAbstractItemModel::modelReset);
+        shell_->setBuild(unconnected(*editor_->present()));
+        shell_->setBuild(unconnected(*editor_->present()));
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(int(rail->findChildren<QWidget*>().size()), widgets);
+
+        // Scrolled to the end, the last problem is one click from its box.
+        QTRY_VERIFY(list->isVisible());
+        list->scrollToBottom();
+        QModelIndex last = rail->problems()->index(1998);
+        QCOMPARE(last.data().toString(), QString("Box 2000 doesn't connect to Box 1."));
+        QTRY_VERIFY(list->viewport()->rect().contains(list->visualRect(last)));
+        // Laid out in full: the list isn't cut by the box around it.
+        QTRY_VERIFY(list->geometry().bottom() <= list->parentWidget()->rect().bottom());
+        shoot(*shell_, "shell-many-problems");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(last).center());
+        QCOMPARE(editor_->selection(), std::optional<std::string>("r1999"));
+        // A note about no box goes nowhere.
+        QModelIndex note = rail->problems()->index(1999);
+        QTRY_VERIFY(list->viewport()->rect().intersects(list->visualRect(note)));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(note).center());
+        QCOMPARE(editor_->selection(), std::optional<std::string>("r1999"));
+    }
+
+    void aFailedBuildLeadsTheListAndRowsKeepTheirBoxes() {
+        ShellBuild b;
+        b.ofPresent = true;
+        b.error = "The level couldn't be worked out: a side has no area.";
+        b.problems = {{"Part of Tunnel is cut off.", false, std::string("r2")}};
+        shell_->setBuild(b);
+        ProblemListModel* problems = shell_->rail()->problems();
+        QCOMPARE(problems->rowCount(), 2);
+        QCOMPARE(problems->index(0).data(ProblemListModel::RoomRole).toString(), QString());
+        QCOMPARE(problems->index(1).data(ProblemListModel::RoomRole).toString(), QString("r2"));
+        QListView* list = shell_->rail()->problemList();
+        QTRY_VERIFY(list->isVisible());
+        QTRY_VERIFY(list->geometry().bottom() <= list->parentWidget()->rect().bottom());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(problems->index(1)).center());
+        QCOMPARE(editor_->selection(), std::optional<std::string>("r2"));
+        shoot(*shell_, "shell-failed-build");
     }
 
     void narrowWindowsHideTheRailAndInspector() {

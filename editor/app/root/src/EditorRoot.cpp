@@ -323,7 +323,7 @@ void EditorRoot::showBuild() {
     }
     // A build's problem sentences stand for the present state only when it is the present one's.
     if (!shown.ofPresent && shown.stopped == StopShown::No) shown.problems.clear();
-    shell_->setBuild(shown);
+    shell_->setBuild(std::move(shown));
 }
 
 std::int64_t EditorRoot::elapsedSince(std::int64_t since) const {

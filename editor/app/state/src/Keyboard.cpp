@@ -65,11 +65,27 @@ bool possible(Command c, const KeyContext& x) {
     }
 }
 
+// Keys while a field has the focus: typing is the field's, except for leaving an Inspector
+// field and the level's undo once nothing typed is waiting to be applied.
+KeyDecision fieldKey(const KeyPress& press, const std::string& k, const KeyContext& x) {
+    const bool line = x.focus == Focus::TextField || x.focus == Focus::NumberField;
+    if (!line || !x.takesInput) return {};
+    if (x.inspectorField && !press.ctrl) {
+        if (k == "Return") return {std::nullopt, true, FieldKey::Apply};
+        if (k == "Escape") return {std::nullopt, true, FieldKey::Revert};
+    }
+    if (press.ctrl && x.fieldApplied) {
+        if (k == "z") return {press.shift ? Command::Redo : Command::Undo, true};
+        if (k == "y" && !press.shift) return {Command::Redo, true};
+    }
+    return {};
+}
+
 }  // namespace
 
 KeyDecision decideKey(const KeyPress& press, const KeyContext& x) {
-    if (typingFocus(x.focus)) return {};
     const std::string k = lower(press.key);
+    if (typingFocus(x.focus)) return fieldKey(press, k, x);
     // Playing the level works from the fly-through too.
     if (press.key == "F9" && !press.ctrl) {
         if (!x.canPlay) return {};

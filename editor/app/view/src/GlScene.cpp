@@ -88,6 +88,26 @@ void main() {
     fragColour = c;
 })";
 
+// The same surfaces lit in their own colour, for everything that is neither clipped, a room's
+// shell nor textured: without a discard, the software renderer tests depth before shading, so
+// the sides hidden behind others cost little.
+const char* PLAIN_FS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+uniform vec4 uColour;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 c = vColour * uColour;
+    if (!gl_FrontFacing) n = -n;
+    float sky = mix(0.35, 1.0, n.y * 0.5 + 0.5);
+    float sun = max(dot(n, normalize(vec3(0.5, 1.0, 0.3))), 0.0);
+    c.rgb *= min(1.0, sky * 0.62 + sun * 0.45);
+    fragColour = c;
+})";
+
 const char* LINES_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColour;
@@ -260,6 +280,7 @@ GlScene::GlScene() {
         p.link();
     };
     build(surface_, SURFACE_VS, SURFACE_FS);
+    build(plain_, SURFACE_VS, PLAIN_FS);
     build(lines_, LINES_VS, LINES_FS);
     build(wide_, WIDE_VS, LINES_FS);
 }
@@ -273,6 +294,14 @@ Colour GlScene::background(bool dark) {
 void GlScene::drawSurfaces(Batch& b, const Mat4& model, Colour mul, bool lit, bool shell,
                            const std::vector<Span>* clip, QOpenGLTexture* tex) {
     if (b.count == 0) return;
+    if (lit && !shell && !tex && !(clip && !clip->empty())) {
+        plain_.bind();
+        plain_.setUniformValue("uViewProj", toQt(viewProj_));
+        plain_.setUniformValue("uModel", toQt(model));
+        plain_.setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
+        b.draw(GL_TRIANGLES);
+        return;
+    }
     surface_.bind();
     surface_.setUniformValue("uViewProj", toQt(viewProj_));
     surface_.setUniformValue("uModel", toQt(model));
@@ -355,6 +384,10 @@ QOpenGLTexture* GlScene::texture(const std::shared_ptr<const TexturePictures>& p
 void GlScene::rebuildLevel(const SceneInput& in) {
     if (in.level == levelOf_) return;
     levelOf_ = in.level;
+    builtAround_.clear();
+    if (in.level && in.build && in.build->segments)
+        for (const SegmentBox& s : *in.build->segments)
+            if (s.around) builtAround_.insert(s.around->id);
     const LevelGeometry* g = in.level.get();
     sides_.clear();
     grates_.clear();
@@ -509,14 +542,7 @@ void GlScene::draw(const SceneInput& in) {
     for (const auto& rec : *in.records) {
         if (!rec->turnedSolid) continue;
         if (in.busy && *in.busy == rec->room->id) continue;
-        bool builtAround = false;
-        if (hasBuild && in.look != Look::Wire)
-            for (const SegmentBox& s : *in.build->segments)
-                if (s.around && s.around->id == rec->room->id) {
-                    builtAround = true;
-                    break;
-                }
-        if (in.look != Look::Wire && builtAround) continue;
+        if (hasBuild && in.look != Look::Wire && builtAround_.count(rec->room->id)) continue;
         bool sel = in.selected && *in.selected == rec->room->id;
         bool err = in.build && in.build->errorRooms.count(rec->room->id);
         Colour c = sel ? SIGNAL : err ? ALERT : solidColour(in.dark);
@@ -586,7 +612,7 @@ void GlScene::draw(const SceneInput& in) {
         if (in.selected && in.hoverFace && in.hoverFace != in.pickedFace)
             addFace(*in.selected, *in.hoverFace, withAlpha(SIGNAL, 0.18));
         if (in.highlight) addFace(in.highlight->first, in.highlight->second, withAlpha(SIGNAL, 0.6));
-        faces_.upload(v, SURFACE);
+        if (!v.empty() || faces_.count > 0) faces_.upload(v, SURFACE);
         f.glEnable(GL_DEPTH_TEST);
         f.glDepthFunc(GL_LEQUAL);
         f.glEnable(GL_POLYGON_OFFSET_FILL);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cubrik/view/EditView.h"
@@ -83,7 +84,7 @@ private:
     void rebuildBoxes(const SceneInput& in);
     void drawTriad(const SceneInput& in);
 
-    QOpenGLShaderProgram surface_, lines_, wide_;
+    QOpenGLShaderProgram surface_, plain_, lines_, wide_;
     Mat4 viewProj_;
     double pixelW_ = 1, pixelH_ = 1;
     double tint_ = 1;
@@ -96,6 +97,7 @@ private:
 
     // Level geometry, rebuilt when the build changes.
     LevelGeometryRef levelOf_;  // held, so that a new build can't take its address
+    std::unordered_set<std::string> builtAround_;  // turned solids the build has segments around
     std::map<int, std::unique_ptr<Batch>> sides_;  // by texture
     Batch outline_, cubes_;
     // Grates and illusions by texture.

@@ -103,7 +103,7 @@ NumberField::NumberField(const QString& accessibleName, FieldBounds bounds, QWid
         arrows->addWidget(b);
     }
     row->addLayout(arrows);
-    connect(edit_, &QLineEdit::editingFinished, this, &NumberField::commit);
+    connect(edit_, &QLineEdit::editingFinished, this, &NumberField::apply);
 }
 
 void NumberField::setValue(double v) {
@@ -114,12 +114,17 @@ void NumberField::setValue(double v) {
     edit_->setModified(false);
 }
 
-void NumberField::commit() {
+void NumberField::revert() {
+    edit_->setText(QString::number(shown_, 'g', 10));
+    edit_->setModified(false);
+}
+
+void NumberField::apply() {
     if (!edit_->isModified()) return;
     edit_->setModified(false);
     std::optional<int> v = fieldValue(edit_->text().toStdString(), bounds_);
     if (!v) {
-        edit_->setText(QString::number(shown_, 'g', 10));
+        revert();
         return;
     }
     edit_->setText(QString::number(*v));
@@ -280,6 +285,7 @@ void Inspector::build() {
     name_ = new QLineEdit(nameRow_);
     name_->setAccessibleName("Name");
     limitChars(name_, int(ROOM_TEXT_CHARS));
+    name_->setProperty(APPLIES_EACH_KEY, true);
     line->addWidget(name_);
     column->addWidget(nameRow_);
 

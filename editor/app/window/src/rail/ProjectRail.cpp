@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -13,12 +14,16 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cubrik {
 
@@ -26,6 +31,14 @@ namespace {
 
 constexpr int ROW_HEIGHT = 28;
 constexpr int REFRESH_MS = 30000;
+// A problem's row: the mark in a column of its own, the sentence wrapped beside it.
+constexpr int PROBLEM_LEFT = 10;
+constexpr int PROBLEM_MARK = 18;
+constexpr int PROBLEM_RIGHT = 6;
+constexpr int PROBLEM_PAD = 5;
+// The Problems list takes up to this share of the rail's height; the rest stays the boxes'.
+constexpr double PROBLEMS_SHARE = 0.34;
+QColor alertColour() { return {0xe5, 0x48, 0x4d}; }
 
 QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -85,7 +98,7 @@ public:
         auto mark = static_cast<ProblemMark>(index.data(RoomListModel::MarkRole).toInt());
         if (mark != ProblemMark::None) {
             QRect m(right - 18, r.top(), 18, r.height());
-            p->setPen(mark == ProblemMark::Alert ? QColor(0xe5, 0x48, 0x4d)
+            p->setPen(mark == ProblemMark::Alert ? alertColour()
                                                  : pal.color(QPalette::PlaceholderText));
             p->setFont(opt.font);
             p->drawText(m, Qt::AlignCenter, markGlyph(mark));
@@ -109,6 +122,72 @@ public:
                            view, option.rect);
         return true;
     }
+};
+
+// Draws a problem's row: its mark, then its sentence wrapped to the row's width. Row heights
+// are kept per sentence, so that a list given the same sentences again measures nothing.
+class ProblemDelegate : public QStyledItemDelegate {
+public:
+    explicit ProblemDelegate(QListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {option.rect.width(), heightOf(option.font, index.data().toString())};
+    }
+
+    int heightOf(const QFont& font, const QString& text) const {
+        const int width = textWidth();
+        if (width != width_ || font != font_) {
+            heights_.clear();
+            width_ = width;
+            font_ = font;
+        }
+        auto found = heights_.constFind(text);
+        if (found != heights_.constEnd()) return *found;
+        QFontMetrics fm(font);
+        int h = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+        h = std::max(h, fm.height()) + 2 * PROBLEM_PAD;
+        // Sentences come and go with the level: keep the table from growing without end.
+        if (heights_.size() > 20000) heights_.clear();
+        heights_.insert(text, h);
+        return h;
+    }
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QPalette& pal = opt.palette;
+        p->save();
+        const QRect r = opt.rect;
+        const bool room = !index.data(ProblemListModel::RoomRole).toString().isEmpty();
+        if (room && (opt.state & QStyle::State_MouseOver))
+            p->fillRect(r, pal.color(QPalette::AlternateBase));
+        const bool note = index.data(ProblemListModel::NoteRole).toBool();
+        p->setFont(opt.font);
+        QFontMetrics fm(opt.font);
+        QRect mark(r.left() + PROBLEM_LEFT, r.top() + PROBLEM_PAD, PROBLEM_MARK, fm.height());
+        p->setPen(note ? pal.color(QPalette::PlaceholderText) : alertColour());
+        p->drawText(mark, Qt::AlignLeft | Qt::AlignVCenter,
+                    markGlyph(note ? ProblemMark::Note : ProblemMark::Alert));
+        p->setPen(pal.color(QPalette::Text));
+        QRect text(mark.right() + 1, r.top() + PROBLEM_PAD, textWidth(), r.height() - 2 * PROBLEM_PAD);
+        p->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, opt.text);
+        p->restore();
+    }
+
+private:
+    // The sentence's width, the same whether the scroll bar shows or not.
+    int textWidth() const {
+        const int bar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                   view_->verticalScrollBar());
+        // The list spans the rail, whose width is fixed; it may not be laid out yet.
+        return ProjectRail::WIDTH - PROBLEM_LEFT - PROBLEM_MARK - PROBLEM_RIGHT - bar;
+    }
+
+    QListView* view_;
+    mutable QHash<QString, int> heights_;
+    mutable int width_ = -1;
+    mutable QFont font_;
 };
 
 bool sameRow(const RailRoom& a, const RailRoom& b) {
@@ -162,6 +241,34 @@ int RoomListModel::rowOf(const QString& id) const {
     return -1;
 }
 
+// ---- ProblemListModel ----
+
+int ProblemListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant ProblemListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
+    const RailProblem& p = rows_[static_cast<size_t>(index.row())];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return p.text;
+    case NoteRole: return p.note;
+    case RoomRole: return p.room;
+    default: return {};
+    }
+}
+
+bool ProblemListModel::setProblems(std::vector<RailProblem> problems) {
+    std::stable_partition(problems.begin(), problems.end(),
+                          [](const RailProblem& p) { return !p.note; });
+    if (problems == rows_) return false;
+    beginResetModel();
+    rows_ = std::move(problems);
+    endResetModel();
+    return true;
+}
+
 // ---- ProjectRail ----
 
 ProjectRail::ProjectRail(QWidget* parent)
@@ -176,12 +283,34 @@ ProjectRail::ProjectRail(QWidget* parent)
 
     problemsBox_ = new QWidget(this);
     auto* problemsColumn = new QVBoxLayout(problemsBox_);
-    problemsColumn->setContentsMargins(12, 0, 12, 4);
+    problemsColumn->setContentsMargins(0, 0, 0, 4);
     problemsColumn->setSpacing(4);
-    problemsColumn->addWidget(heading("Problems", problemsBox_));
-    problemsList_ = new QVBoxLayout;
-    problemsList_->setSpacing(2);
-    problemsColumn->addLayout(problemsList_);
+    auto* problemsHead = new QHBoxLayout;
+    problemsHead->setContentsMargins(12, 0, 12, 0);
+    problemsHead->addWidget(heading("Problems", problemsBox_));
+    problemsHead->addStretch(1);
+    problemCount_ = plainLabel({}, problemsBox_);
+    problemCount_->setObjectName("problemCount");
+    problemsHead->addWidget(problemCount_);
+    problemsColumn->addLayout(problemsHead);
+    problems_ = new ProblemListModel(this);
+    problemList_ = new QListView(problemsBox_);
+    problemList_->setObjectName("problemList");
+    problemList_->setModel(problems_);
+    problemList_->setItemDelegate(new ProblemDelegate(problemList_));
+    problemList_->setMouseTracking(true);
+    problemList_->setSelectionMode(QAbstractItemView::NoSelection);
+    problemList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    problemList_->setFrameShape(QFrame::NoFrame);
+    problemList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    problemList_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    problemList_->setAccessibleName("Problems");
+    problemList_->viewport()->setCursor(Qt::PointingHandCursor);
+    problemsColumn->addWidget(problemList_);
+    connect(problemList_, &QListView::clicked, this, [this](const QModelIndex& i) {
+        QString room = i.data(ProblemListModel::RoomRole).toString();
+        if (!room.isEmpty()) emit problemClicked(room);
+    });
     problemsBox_->hide();
     column->addWidget(problemsBox_);
 
@@ -199,6 +328,8 @@ ProjectRail::ProjectRail(QWidget* parent)
     list_->setFrameShape(QFrame::NoFrame);
     list_->setAccessibleName("Primitives");
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setMinimumHeight(4 * ROW_HEIGHT);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(list_, 3);
     connect(list_, &QListView::clicked, this, [this](const QModelIndex& i) {
         emit roomClicked(i.data(RoomListModel::IdRole).toString());
@@ -243,39 +374,30 @@ ProjectRail::ProjectRail(QWidget* parent)
 
 void ProjectRail::setClock(std::function<qint64()> now) { now_ = std::move(now); }
 
-void ProjectRail::setProblems(const std::vector<RailProblem>& problems) {
-    while (QLayoutItem* item = problemsList_->takeAt(0)) {
-        delete item->widget();
-        delete item;
+void ProjectRail::setProblems(std::vector<RailProblem> problems) {
+    if (!problems_->setProblems(std::move(problems))) return;
+    const int n = problems_->rowCount();
+    problemCount_->setText(QString::fromStdString(groupedNumber(n)));
+    problemList_->setAccessibleName(QString::fromStdString("Problems, " + countText(n, "row")));
+    problemsBox_->setVisible(n > 0);
+    fitProblemList();
+}
+
+void ProjectRail::fitProblemList() {
+    // As tall as its rows, up to a share of the rail; only the first rows are measured.
+    const int most = std::max(3 * ROW_HEIGHT, static_cast<int>(height() * PROBLEMS_SHARE));
+    auto* delegate = static_cast<ProblemDelegate*>(problemList_->itemDelegate());
+    int h = 0;
+    for (const RailProblem& p : problems_->problems()) {
+        h += delegate->heightOf(problemList_->font(), p.text);
+        if (h >= most) break;
     }
-    // Problems first, then notes, each in list order.
-    int shown = 0;
-    for (bool notes : {false, true}) {
-        for (size_t i = 0; i < problems.size(); ++i) {
-            const RailProblem& pr = problems[i];
-            if (pr.note != notes) continue;
-            auto* row = new QFrame(problemsBox_);
-            row->setObjectName(notes ? "railNote" : "railProblem");
-            row->setCursor(Qt::PointingHandCursor);
-            row->setProperty("problem", static_cast<int>(i));
-            row->installEventFilter(this);
-            auto* inner = new QHBoxLayout(row);
-            inner->setContentsMargins(4, 3, 4, 3);
-            inner->setSpacing(6);
-            QLabel* mark = plainLabel(markGlyph(notes ? ProblemMark::Note : ProblemMark::Alert), row);
-            mark->setObjectName(notes ? "noteMark" : "alertMark");
-            mark->setAlignment(Qt::AlignTop);
-            inner->addWidget(mark);
-            QLabel* text = plainLabel(pr.text, row);
-            text->setWordWrap(true);
-            inner->addWidget(text, 1);
-            row->setAccessibleName(pr.text);
-            problemsList_->addWidget(row);
-            row->show();
-            ++shown;
-        }
-    }
-    problemsBox_->setVisible(shown > 0);
+    problemList_->setFixedHeight(std::min(h, most) + 2 * problemList_->frameWidth());
+}
+
+void ProjectRail::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (event->size().height() != event->oldSize().height()) fitProblemList();
 }
 
 void ProjectRail::setRooms(std::vector<RailRoom> rooms) { model_->setRooms(std::move(rooms)); }
@@ -420,14 +542,6 @@ void ProjectRail::renameSnapshot(const QString& id) {
         connect(escape, &QAction::triggered, this, [finish] { finish(false); });
         return;
     }
-}
-
-bool ProjectRail::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonRelease && watched->property("problem").isValid()) {
-        emit problemClicked(watched->property("problem").toInt());
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ProjectRail::refreshTimes() {

@@ -59,6 +59,8 @@ std::optional<std::string> keyName(const QKeyEvent& e) {
     case Qt::Key_Backspace: return "Backspace";
     case Qt::Key_Insert: return "Insert";
     case Qt::Key_Escape: return "Escape";
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return "Return";
     case Qt::Key_Left: return "ArrowLeft";
     case Qt::Key_Right: return "ArrowRight";
     case Qt::Key_F9: return "F9";
@@ -163,6 +165,7 @@ void EditorShell::buildTitleBar() {
     name_->setObjectName("levelName");
     name_->setAccessibleName("Level name");
     limitChars(name_, LEVEL_NAME_MOST);
+    name_->setProperty(APPLIES_EACH_KEY, true);
     name_->setPlaceholderText("Untitled");
     name_->setFixedWidth(260);
     leadRow->addWidget(name_);
@@ -287,12 +290,10 @@ void EditorShell::setFlyView(QWidget* fly) {
 void EditorShell::connectPanels() {
     connect(rail_, &ProjectRail::roomClicked, this,
             [this](const QString& id) { editor_->select(id.toStdString()); });
-    connect(rail_, &ProjectRail::problemClicked, this, [this](int index) {
-        if (index < 0 || index >= static_cast<int>(build_.problems.size())) return;
-        const ShellProblem& p = build_.problems[static_cast<size_t>(index)];
-        if (!p.room) return;
-        editor_->select(*p.room);
-        run(Command::Frame);
+    connect(rail_, &ProjectRail::problemClicked, this, [this](const QString& room) {
+        if (!editor_->takesInput()) return;
+        editor_->select(room.toStdString());
+        if (editor_->selectedRoom()) run(Command::Frame);
     });
     connect(rail_, &ProjectRail::takeSnapshot, this, [this] {
         if (hooks_.takeSnapshot) hooks_.takeSnapshot();
@@ -418,7 +419,24 @@ Focus EditorShell::focusKind() const {
 
 bool EditorShell::handleKey(const KeyPress& key) {
     bool canStep = hooks_.canStepFace ? hooks_.canStepFace() : false;
-    KeyDecision d = decideKey(key, keyContext(*editor_, focusKind(), canStep));
+    KeyContext context = keyContext(*editor_, focusKind(), canStep);
+    QWidget* focus = QApplication::focusWidget();
+    auto* line = qobject_cast<QLineEdit*>(focus);
+    auto* number = line ? qobject_cast<NumberField*>(line->parentWidget()) : nullptr;
+    if (line) {
+        context.fieldApplied = number ? number->applied() : line->property(APPLIES_EACH_KEY).toBool();
+        context.inspectorField = isWithin(line, inspector_);
+    }
+    KeyDecision d = decideKey(key, context);
+    if (d.field != FieldKey::None) {
+        if (number) {
+            if (d.field == FieldKey::Apply) number->apply();
+            else number->revert();
+        }
+        // The view takes the keys back; without one, the field still lets go of them.
+        if (view_ && view_->isVisible()) view_->setFocus(Qt::OtherFocusReason);
+        else if (focus) focus->clearFocus();
+    }
     if (d.command) run(*d.command);
     return d.taken;
 }
@@ -453,9 +471,13 @@ bool EditorShell::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- Showing the state ----
 
-void EditorShell::setBuild(const ShellBuild& build) {
-    build_ = build;
-    refreshRooms();
+void EditorShell::setBuild(ShellBuild build) {
+    // The build is told again for every change of the worker's state: the rows follow only
+    // what they show.
+    const bool listed = build.ofPresent != build_.ofPresent || build.error != build_.error ||
+                        build.problems != build_.problems;
+    build_ = std::move(build);
+    if (listed) refreshRooms();
     refreshInspector();
     refreshStatus();
     refreshFooter();
@@ -522,23 +544,42 @@ void EditorShell::refresh(std::uint32_t changed) {
 
 void EditorShell::refreshRooms() {
     const Blockout& b = *editor_->present();
-    std::map<std::string, std::vector<const ShellProblem*>> byRoom;
+    std::unordered_map<std::string_view, std::vector<const ShellProblem*>> byRoom;
     if (build_.ofPresent)
         for (const ShellProblem& p : build_.problems)
             if (p.room) byRoom[*p.room].push_back(&p);
+    // Rows are looked up by place first (an edit changes a box or two), else by the box.
+    std::unordered_map<const Room*, const RailRoom*> byBox;
+    std::vector<std::pair<RoomRef, RailRoom>> made;
+    made.reserve(b.rooms.size());
     std::vector<RailRoom> rooms;
     rooms.reserve(b.rooms.size());
-    for (const RoomRef& r : b.rooms) {
-        RailRoom row;
-        row.id = QString::fromStdString(r->id);
-        row.name = QString::fromStdString(shownName(r->name));  // one line, controls shown
-        if (r->solid) row.badge = "Solid";
-        else if (r->sides == SideKind::Grate) row.badge = "Grate";
-        else if (r->sides == SideKind::Illusion) row.badge = "Illusion";
-        if (shaped(*r)) {
-            const ShapeRow& s = shapeRow(r->shape);
-            if (!row.name.toLower().contains(qs(s.id))) row.shapeBadge = qs(s.name);
+    for (std::size_t i = 0; i < b.rooms.size(); ++i) {
+        const RoomRef& r = b.rooms[i];
+        const RailRoom* kept = nullptr;
+        if (i < roomRows_.size() && roomRows_[i].first == r) {
+            kept = &roomRows_[i].second;
+        } else {
+            if (byBox.empty())
+                for (const auto& [room, row] : roomRows_) byBox.emplace(room.get(), &row);
+            auto found = byBox.find(r.get());
+            if (found != byBox.end()) kept = found->second;
         }
+        RailRoom row;
+        if (kept) {
+            row = *kept;
+        } else {
+            row.id = QString::fromStdString(r->id);
+            row.name = QString::fromStdString(shownName(r->name));  // one line, controls shown
+            if (r->solid) row.badge = "Solid";
+            else if (r->sides == SideKind::Grate) row.badge = "Grate";
+            else if (r->sides == SideKind::Illusion) row.badge = "Illusion";
+            if (shaped(*r)) {
+                const ShapeRow& s = shapeRow(r->shape);
+                if (!row.name.toLower().contains(qs(s.id))) row.shapeBadge = qs(s.name);
+            }
+        }
+        made.emplace_back(r, row);
         auto found = byRoom.find(r->id);
         if (found != byRoom.end()) {
             bool anyProblem = false;
@@ -550,18 +591,20 @@ void EditorShell::refreshRooms() {
         }
         rooms.push_back(std::move(row));
     }
+    roomRows_ = std::move(made);
     rail_->setRooms(std::move(rooms));
     std::vector<RailProblem> listed;
+    listed.reserve(build_.problems.size() + 1);
+    // The level file's refusal is listed once: the problems hold the ones the checks know.
+    if (build_.error &&
+        !(build_.ofPresent && std::any_of(build_.problems.begin(), build_.problems.end(),
+                                          [&](const ShellProblem& p) { return p.text == *build_.error; })))
+        listed.push_back({QString::fromStdString(*build_.error), false, {}});
     if (build_.ofPresent)
         for (const ShellProblem& p : build_.problems)
-            listed.push_back({QString::fromStdString(shownName(p.text)), p.note});
-    // The level file's refusal is listed once: the problems hold the ones the checks know.
-    if (build_.error) {
-        const QString error = QString::fromStdString(*build_.error);
-        if (std::none_of(listed.begin(), listed.end(), [&](const RailProblem& p) { return p.text == error; }))
-            listed.insert(listed.begin(), {error, false});
-    }
-    rail_->setProblems(listed);
+            listed.push_back({QString::fromStdString(shownName(p.text)), p.note,
+                              p.room ? QString::fromStdString(*p.room) : QString()});
+    rail_->setProblems(std::move(listed));
 }
 
 void EditorShell::refreshInspector() {
@@ -628,23 +671,18 @@ void EditorShell::placeOverlays() {
     QRect area = viewArea_->rect();
     stack_->setGeometry(area);
     railToggle_->move(8, 8);
-    railToggle_->raise();
     int right = area.width() - 8;
     if (inspector_->isVisible()) {
         int h = std::max(120, area.height() - 16);
         inspector_->setGeometry(area.width() - Inspector::WIDTH - 8, 8, Inspector::WIDTH, h);
-        inspector_->raise();
         right = inspector_->x() - 8;
     }
     inspectorToggle_->adjustSize();
     inspectorToggle_->move(right - inspectorToggle_->width(), 8);
-    inspectorToggle_->raise();
     status_->adjustSize();
     status_->move((area.width() - status_->width()) / 2, 8);
-    status_->raise();
     viewBar_->adjustSize();
     viewBar_->move((area.width() - viewBar_->width()) / 2, area.height() - viewBar_->height() - 12);
-    viewBar_->raise();
     // The Tools panel stays inside the view and off the Inspector.
     tools_->adjustSize();
     QPoint wanted = toolsWanted_.value_or(QPoint(12, 60));
@@ -652,7 +690,12 @@ void EditorShell::placeOverlays() {
     int x = std::clamp(wanted.x(), 4, std::max(4, most));
     int y = std::clamp(wanted.y(), 4, std::max(4, area.height() - tools_->height() - 4));
     tools_->move(x, y);
-    tools_->raise();
+    // Over the view, in this order; raised only when the order changed, as raising repaints.
+    if (viewArea_->children() != stackedOrder_) {
+        QWidget* const order[] = {railToggle_, inspector_, inspectorToggle_, status_, viewBar_, tools_};
+        for (QWidget* w : order) w->raise();
+        stackedOrder_ = viewArea_->children();
+    }
 }
 
 void EditorShell::resizeEvent(QResizeEvent* event) {

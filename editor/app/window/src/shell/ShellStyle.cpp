@@ -57,8 +57,6 @@ QToolButton:disabled { color: %6; }
 #faceCell:checked { background: %8; color: %9; }
 #noView { color: %6; }
 #note { color: %6; }
-#railProblem, #railNote { text-align: left; border: none; border-radius: 5px; }
-#railProblem:hover, #railNote:hover { background: %7; }
 #alertMark { color: #e5484d; }
 #noteMark { color: %6; }
 #snapshotCurrent { background: %7; border-radius: 5px; }

@@ -19,7 +19,7 @@ enum class Focus {
 struct KeyPress {
     // One character for printable keys (letters in any case, the digits of the main row or the
     // number pad, "[", "]"), else a name: "Delete", "Backspace", "Insert", "Escape",
-    // "ArrowLeft", "ArrowRight", "F9".
+    // "ArrowLeft", "ArrowRight", "F9", "Return" (either Enter key).
     std::string key;
     bool ctrl = false;  // Ctrl, or Command on macOS
     bool shift = false;
@@ -35,11 +35,24 @@ struct KeyContext {
     bool hasClipboard = false;
     bool canStepFace = false;
     Tool tool = Tool::Select;
+    // For a text or number field with the focus: it holds no typed text left to apply (a
+    // number field after Enter, an arrow or Tab; a name field, which applies each key).
+    bool fieldApplied = false;
+    // The focused field is one of the Inspector's: Return and Escape leave it for the view.
+    bool inspectorField = false;
+};
+
+// What happens to the focused field.
+enum class FieldKey {
+    None,
+    Apply,   // its text is applied and the 3D view takes the keys back
+    Revert,  // it shows its value again, untouched, and the 3D view takes the keys back
 };
 
 struct KeyDecision {
     std::optional<Command> command;  // none: nothing to run
     bool taken = false;              // the system's own action for the key is suppressed
+    FieldKey field = FieldKey::None;
     friend bool operator==(const KeyDecision&, const KeyDecision&) = default;
 };
 

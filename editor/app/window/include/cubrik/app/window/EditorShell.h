@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -38,6 +40,8 @@ struct ShellProblem {
     std::string text;
     bool note = false;
     std::optional<std::string> room;
+
+    friend bool operator==(const ShellProblem&, const ShellProblem&) = default;
 };
 
 // What the last build gave, as far as the window shows it.
@@ -86,7 +90,7 @@ public:
     QWidget* view() const { return view_; }
     // Puts the fly-through in place of the view while in Fly mode.
     void setFlyView(QWidget* fly);
-    void setBuild(const ShellBuild& build);
+    void setBuild(ShellBuild build);
     const ShellBuild& build() const { return build_; }
     void setSnapshots(const std::vector<RailSnapshot>& snapshots);
     // The Tools panel's stored place, or none for the default.
@@ -162,6 +166,10 @@ private:
     QToolButton* inspectorToggle_ = nullptr;
     QTimer* messageTimer_ = nullptr;
     std::optional<QPoint> toolsWanted_;
+    QObjectList stackedOrder_;  // the view area's children as last raised
+    // The rail's row of each box shown, in order, without its marks, kept with the box it
+    // shows: a row is made again only for a box that changed.
+    std::vector<std::pair<RoomRef, RailRoom>> roomRows_;
     bool keyboardUsed_ = false;
 };
 

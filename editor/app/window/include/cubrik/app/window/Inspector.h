@@ -21,6 +21,9 @@ class QToolButton;
 
 namespace cubrik {
 
+// A line edit with this property set applies its text at each key: nothing typed waits.
+inline constexpr const char* APPLIES_EACH_KEY = "cubrikAppliesEachKey";
+
 // A number field with arrows: shows what it is given as it is; writes only on user edits
 // (Enter, leaving the field, or an arrow), rounded and kept within its bounds.
 class NumberField : public QWidget {
@@ -31,12 +34,17 @@ public:
     void setStep(int step) { step_ = step; }
     void setBounds(FieldBounds b) { bounds_ = b; }
     QLineEdit* edit() const { return edit_; }
+    // Applies the typed text, as Enter does.
+    void apply();
+    // Drops the typed text and shows the value again.
+    void revert();
+    // No typed text waits to be applied.
+    bool applied() const { return !edit_->isModified(); }
 
 signals:
     void valueSet(int value);
 
 private:
-    void commit();
     void stepBy(int sign);
 
     QLineEdit* edit_;

@@ -20,6 +20,9 @@ enum class ProblemMark { None, Note, Alert };
 struct RailProblem {
     QString text;
     bool note = false;
+    QString room;  // the id of the box it is about; empty when none
+
+    friend bool operator==(const RailProblem&, const RailProblem&) = default;
 };
 
 struct RailRoom {
@@ -57,6 +60,24 @@ private:
     std::vector<RailRoom> rooms_;
 };
 
+// The problems of the present state, problems first, then notes, each in list order. A view
+// asks only for the rows it shows: thousands of rows cost nothing until scrolled to.
+class ProblemListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { NoteRole = Qt::UserRole + 1, RoomRole };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    // Replaces the rows; the same list again changes nothing. False when it was the same.
+    bool setProblems(std::vector<RailProblem> problems);
+    const std::vector<RailProblem>& problems() const { return rows_; }
+
+private:
+    std::vector<RailProblem> rows_;
+};
+
 class ProjectRail : public QWidget {
     Q_OBJECT
 public:
@@ -64,7 +85,8 @@ public:
 
     explicit ProjectRail(QWidget* parent = nullptr);
 
-    void setProblems(const std::vector<RailProblem>& problems);
+    // Problems first, then notes; the header counts them.
+    void setProblems(std::vector<RailProblem> problems);
     void setRooms(std::vector<RailRoom> rooms);
     void setSelected(const QString& id);
     void setSnapshots(const std::vector<RailSnapshot>& snapshots);
@@ -75,24 +97,31 @@ public:
 
     RoomListModel* rooms() const { return model_; }
     QListView* roomList() const { return list_; }
+    ProblemListModel* problems() const { return problems_; }
+    QListView* problemList() const { return problemList_; }
+    QLabel* problemCount() const { return problemCount_; }
 
 signals:
     void roomClicked(const QString& id);
-    void problemClicked(int index);
+    // A problem's row was chosen; room is the id of its box.
+    void problemClicked(const QString& room);
     void takeSnapshot();
     void goBack(const QString& id);
     void renameSnapshotTo(const QString& id, const QString& name);
     void deleteSnapshot(const QString& id);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshTimes();
+    void fitProblemList();
     QWidget* snapshotRow(const RailSnapshot& s);
 
     QWidget* problemsBox_;
-    QVBoxLayout* problemsList_;
+    QLabel* problemCount_;
+    ProblemListModel* problems_;
+    QListView* problemList_;
     RoomListModel* model_;
     QListView* list_;
     QVBoxLayout* snapshotsList_;
