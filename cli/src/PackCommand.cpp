@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "Commands.h"
+#include "cubrik/Platform.h"
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/fly/pig/GamePack.h"
 
@@ -37,7 +38,8 @@ std::optional<PackArgs> packArgs(const std::vector<std::string>& args) {
 
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
+    return std::filesystem::equivalent(platform::pathFromUtf8(a), platform::pathFromUtf8(b), ec) &&
+           !ec;
 }
 
 }  // namespace
@@ -50,8 +52,9 @@ Result<std::string> packCommand(const std::vector<std::string>& args) {
         if (input && sameFile(a.output, *input))
             return Error{a.output + " is one of the game's files: write the pack to another file."};
     std::optional<std::filesystem::path> palette;
-    if (a.palette) palette = *a.palette;
-    Result<std::vector<std::uint8_t>> pack = pig::packFromGame(a.source, palette);
+    if (a.palette) palette = platform::pathFromUtf8(*a.palette);
+    Result<std::vector<std::uint8_t>> pack =
+        pig::packFromGame(platform::pathFromUtf8(a.source), palette);
     if (!pack) return pack.error();
     if (Status s = writeFile(a.output, *pack); !s) return s.error();
     return a.output + "\n";
