@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Exports each example, the test levels and a few random levels with two builds of cubrik-cli
 # (the Linux one and the Windows one, under Wine) and checks that both write the same bytes:
-# the level file, the mission archive, and the JSON that segments and problems print.
+# the level file, the mission archive (but for the date it was made), and the JSON that segments
+# and problems print, their error text and their exit codes.
 #   compare-exports.sh LINUX_CLI WINDOWS_CLI.exe
 set -uo pipefail
-linux=$1
-windows=$2
+linux=$(realpath "$1")
+windows=$(realpath "$2")
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,9 +20,9 @@ for seed in 1 2 3; do python3 "$root/scripts/random-levels.py" "$seed" 3 "$work/
 # to files named after the run.
 run() {
   local side=$1 name=$2; shift 2
-  local cli=$linux
-  [ "$side" = windows ] && cli="wine $windows"
-  (cd "$work/$side" && $cli "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.code")
+  local cli=("$linux")
+  [ "$side" = windows ] && cli=(wine "$windows")
+  (cd "$work/$side" && "${cli[@]}" "$@" >"$name.out" 2>"$name.err"; echo $? >"$name.code")
 }
 
 failed=0 compared=0
@@ -36,9 +37,16 @@ for level in "$work"/levels/*.cubrik; do
   for f in "$base".rdl "$base".zip "$base".{rdl,zip,segments,problems}.{out,err,code}; do
     [ -e "$work/linux/$f" ] || [ -e "$work/windows/$f" ] || continue
     compared=$((compared + 1))
-    if ! cmp -s "$work/linux/$f" "$work/windows/$f"; then
+    a=$work/linux/$f b=$work/windows/$f
+    # A mission is dated when it is made: the two are compared without their dates.
+    if [[ $f == *.zip && -f $a && -f $b ]]; then
+      python3 "$root/scripts/zip-undated.py" "$a" >"$a.undated" || failed=$((failed + 1))
+      python3 "$root/scripts/zip-undated.py" "$b" >"$b.undated" || failed=$((failed + 1))
+      a=$a.undated b=$b.undated
+    fi
+    if ! cmp -s "$a" "$b"; then
       echo "DIFFERS: $f"
-      cmp "$work/linux/$f" "$work/windows/$f" | head -1
+      cmp "$a" "$b" | head -1
       failed=$((failed + 1))
     fi
   done

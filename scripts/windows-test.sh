@@ -8,7 +8,7 @@ linux_cli=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 # A Wine of its own, in the build folder; no window is ever needed for console programs.
-export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 unset DISPLAY
 # Made once, before the tests start in parallel and would each try to make it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
