@@ -1,4 +1,5 @@
 #include "cubrik/Platform.h"
+#include "cubrik/PerThread.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,6 +54,19 @@ void restoreConsole() {
 }  // namespace
 
 #ifdef _WIN32
+
+unsigned long newThreadSlot(void (*destroy)(void*)) {
+    const DWORD slot = FlsAlloc(destroy);
+    // Out of slots (there are some thousands) only by a fault of ours: nothing could go on.
+    if (slot == FLS_OUT_OF_INDEXES) std::abort();
+    return slot;
+}
+
+void* threadSlotValue(unsigned long slot) { return FlsGetValue(slot); }
+
+void setThreadSlotValue(unsigned long slot, void* value) {
+    if (!FlsSetValue(slot, value)) std::abort();
+}
 
 std::filesystem::path pathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(wideFromUtf8(utf8));

@@ -107,10 +107,19 @@ Status findTable(const fs::path& folder, Archive& archive, GameFiles& files) {
 
 std::optional<fs::path> fileInFolder(const fs::path& folder, std::string_view name) {
     std::error_code ec;
+    // The name as the folder holds it, the exact one first: where names ignore case (Windows),
+    // the name asked for would open the file as well, but messages must name what the player sees.
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string held = nameOf(it->path());
+        if (!sameName(held, name) || !it->is_regular_file(ec)) continue;
+        if (held == name) return it->path();
+        if (!found) found = it->path();
+    }
+    if (found) return found;
+    // A folder that can't be listed may still let its files be opened.
     const fs::path exact = folder / std::string(name);
     if (fs::is_regular_file(exact, ec)) return exact;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (sameName(nameOf(it->path()), name) && it->is_regular_file(ec)) return it->path();
     return std::nullopt;
 }
 
