@@ -93,10 +93,12 @@ TEST(TurnedLevels, RandomBlockoutsBuildSoundLevelsThatReadBack) {
         }
         // Where every segment is sound, the game, splitting sides as settled, sees none bend in.
         const std::vector<SideSplits> splits = splitsOf(*level);
-        for (std::size_t i = 0; i < segs.size(); ++i)
-            if (soundCell(segmentCorners(segs[i])))
+        for (std::size_t i = 0; i < segs.size(); ++i) {
+            if (soundCell(segmentCorners(segs[i]))) {
                 EXPECT_TRUE(inwardEdges(*level, static_cast<int>(i), splits).empty())
                     << "segment " << i;
+            }
+        }
     }
 }
 
