@@ -10,12 +10,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # A Wine of its own, in the build folder; no window is ever needed for console programs.
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 unset DISPLAY
-# Made once, before the tests start in parallel and would each try to make it.
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  echo "Making the Wine prefix in $WINEPREFIX"
-  wineboot --init >/dev/null 2>&1 || true
-fi
-wineserver -p >/dev/null 2>&1 || true
+# Wine's server and services run for the whole of the tests, started here with no output of
+# theirs: started by the first test, they would hold its output open, and ctest would wait on
+# it. The prefix is made the first time, before the tests start in parallel.
+[ -f "$WINEPREFIX/system.reg" ] || echo "Making the Wine prefix in $WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1 || true
+wineboot </dev/null >/dev/null 2>&1 || true
 stop_wine() { wineserver -k >/dev/null 2>&1 || true; }
 trap stop_wine EXIT
 
