@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cubrik/Platform.h"
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/game/BuildLevel.h"
 #include "cubrik/game/LevelFile.h"
@@ -17,7 +18,8 @@ constexpr std::string_view MISSION = "--mission";
 // Whether two paths name one file that exists.
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
+    return std::filesystem::equivalent(platform::pathFromUtf8(a), platform::pathFromUtf8(b), ec) &&
+           !ec;
 }
 
 }  // namespace

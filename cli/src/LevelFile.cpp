@@ -13,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "cubrik/Platform.h"
 #include "cubrik/doc/Limits.h"
 
 namespace cubrik::cli {
@@ -38,13 +39,17 @@ bool flushToDisk(std::FILE* file) {
 Result<std::string> readFile(const std::string& path, std::size_t most, std::string_view what) {
     auto failed = [&] { return Error{"Couldn't read " + path + ": " + std::strerror(errno)}; };
     const Error tooBig{path + " is too big to be " + std::string(what) + "."};
+    const fs::path at = platform::pathFromUtf8(path);
     errno = 0;
-    File file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) return failed();
+    File file(platform::openFile(at, "rb"), std::fclose);
     std::error_code ec;
+    // Windows refuses to open a folder with "Permission denied"; Linux opens it and fails to
+    // read it. Either way, the message says what it is.
+    if (!file && fs::is_directory(at, ec)) errno = EISDIR;
+    if (!file) return failed();
     // A plain file's size is known before it is read; a pipe or a device is read only as far as
     // one byte past the limit.
-    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) > most && !ec) return tooBig;
+    if (fs::is_regular_file(at, ec) && fs::file_size(at, ec) > most && !ec) return tooBig;
     std::string text;
     char buf[1 << 16];
     std::size_t n;
@@ -61,7 +66,7 @@ Result<std::string> readFile(const std::string& path, std::size_t most, std::str
 Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::error_code ec;
     // Through a link, the file it links to is replaced, not the link.
-    fs::path target = fs::path(path);
+    fs::path target = platform::pathFromUtf8(path);
     if (fs::is_symlink(target, ec)) {
         fs::path resolved = fs::weakly_canonical(target, ec);
         if (!ec) target = resolved;
@@ -74,23 +79,23 @@ Status writeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (!ec && kind != fs::file_type::regular && kind != fs::file_type::not_found &&
         kind != fs::file_type::directory) {
         errno = 0;
-        File stream(std::fopen(target.string().c_str(), "wb"), std::fclose);
+        File stream(platform::openFile(target, "wb"), std::fclose);
         if (!stream) return failed(errno);
         if (std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size() ||
             std::fflush(stream.get()) != 0)
             return failed(errno);
         return success();
     }
-    const fs::path temporary =
-        target.parent_path() / ("." + target.filename().string() + ".part");
+    fs::path temporary = target;
+    temporary.replace_filename(platform::pathFromUtf8("." + platform::utf8FromPath(target.filename()) + ".part"));
     errno = 0;
     // "x": never through something already there under the temporary's name.
-    std::FILE* file = std::fopen(temporary.string().c_str(), "wbx");
+    std::FILE* file = platform::openFile(temporary, "wbx");
     if (!file && errno == EEXIST) {
         // Left by an earlier run that was stopped: a plain file of ours is replaced.
         if (fs::is_regular_file(fs::symlink_status(temporary, ec))) fs::remove(temporary, ec);
         errno = 0;
-        file = std::fopen(temporary.string().c_str(), "wbx");
+        file = platform::openFile(temporary, "wbx");
     }
     if (!file) return failed(errno);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&

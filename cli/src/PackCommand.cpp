@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "Commands.h"
+#include "cubrik/Platform.h"
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/fly/pig/GamePack.h"
 
@@ -41,9 +42,11 @@ bool packFits(const std::vector<std::string>& args) { return packArgs(args).has_
 Result<std::string> packCommand(const std::vector<std::string>& args) {
     const PackArgs a = *packArgs(args);
     std::optional<std::filesystem::path> palette;
-    if (a.palette) palette = *a.palette;
-    if (Status s = pig::packOutputAllowed(a.source, palette, a.output); !s) return s.error();
-    Result<std::vector<std::uint8_t>> pack = pig::packFromGame(a.source, palette);
+    if (a.palette) palette = platform::pathFromUtf8(*a.palette);
+    const std::filesystem::path source = platform::pathFromUtf8(a.source);
+    if (Status s = pig::packOutputAllowed(source, palette, platform::pathFromUtf8(a.output)); !s)
+        return s.error();
+    Result<std::vector<std::uint8_t>> pack = pig::packFromGame(source, palette);
     if (!pack) return pack.error();
     if (Status s = writeFile(a.output, *pack); !s) return s.error();
     return a.output + "\n";

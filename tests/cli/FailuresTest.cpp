@@ -12,7 +12,9 @@
 #include <iterator>
 #include <streambuf>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <unistd.h>
 
 #include "cubrik/cli/LevelFile.h"
@@ -76,22 +78,25 @@ TEST_F(Failures, ExportRefusesItsInputAndOptionsAsItsOutput) {
     const std::string document = textOf(ONE_BOX);
     put(at("mine.cubrik"), document);
     fs::create_hard_link(at("mine.cubrik"), at("hard.rdl"));
-    fs::create_symlink(at("mine.cubrik"), at("soft.rdl"));
     const std::string self = " is the level document itself: export to another file.\n";
-    const struct {
+    struct Case {
         std::vector<std::string> args;
         int code;
         std::string err;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {{"export", at("mine.cubrik"), "--rdl", at("mine.cubrik")}, EXIT_FAILED, at("mine.cubrik") + self},
         {{"export", at("mine.cubrik"), "--mission", (dir_ / "." / "mine.cubrik").string()},
          EXIT_FAILED, (dir_ / "." / "mine.cubrik").string() + self},
         {{"export", at("mine.cubrik"), "--rdl", at("hard.rdl")}, EXIT_FAILED, at("hard.rdl") + self},
-        {{"export", at("mine.cubrik"), "--rdl", at("soft.rdl")}, EXIT_FAILED, at("soft.rdl") + self},
         {{"export", at("mine.cubrik"), "--rdl", "--mission"}, EXIT_USAGE, "cubrik-cli: export takes "},
         {{"export", at("mine.cubrik"), "--mission", "--rdl"}, EXIT_USAGE, "cubrik-cli: export takes "},
         {{"export", at("mine.cubrik"), "--rdl", "--out.rdl"}, EXIT_USAGE, "cubrik-cli: export takes "},
     };
+#ifndef _WIN32  // a symbolic link on Windows takes the right to make one, which a user rarely has
+    fs::create_symlink(at("mine.cubrik"), at("soft.rdl"));
+    cases.push_back({{"export", at("mine.cubrik"), "--rdl", at("soft.rdl")}, EXIT_FAILED, at("soft.rdl") + self});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[3]);
         Outcome r = run(c.args);
@@ -103,6 +108,7 @@ TEST_F(Failures, ExportRefusesItsInputAndOptionsAsItsOutput) {
     EXPECT_FALSE(fs::exists("--rdl"));
 }
 
+#ifndef _WIN32
 // Stops the process's files at `bytes` while it lives, as a full disk would.
 class FileSizeLimit {
 public:
@@ -122,10 +128,13 @@ private:
     rlimit before_{};
     void (*oldHandler_)(int);
 };
+#endif
 
-// A write that fails midway, or can't start, leaves the file that was there whole, and no
-// temporary behind.
+// A write that fails midway leaves the file that was there whole, and no temporary behind.
 TEST_F(Failures, FailedExportLeavesTheOldFileAsItWas) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no limit on a process's file size to stand for a full disk";
+#else
     const std::string good = "the good level file that was here";
     put(at("out.rdl"), good);
     {
@@ -135,7 +144,17 @@ TEST_F(Failures, FailedExportLeavesTheOldFileAsItWas) {
         EXPECT_EQ(r.err, "Couldn't write " + at("out.rdl") + ": File too large\n");
     }
     EXPECT_EQ(textOf(at("out.rdl")), good);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"out.rdl"});
+#endif
+}
 
+// A write that can't start leaves the file that was there whole; a plain file that a stopped run
+// left under the temporary's name is replaced.
+TEST_F(Failures, TemporaryInTheWay) {
+    const std::string good = "the good level file that was here";
+    put(at("out.rdl"), good);
     fs::create_directory(at(".out.rdl.part"));  // in the temporary's way
     Outcome r = run({"export", HALL, "--rdl", at("out.rdl")});
     EXPECT_EQ(r.code, EXIT_FAILED);
@@ -143,12 +162,21 @@ TEST_F(Failures, FailedExportLeavesTheOldFileAsItWas) {
     EXPECT_EQ(textOf(at("out.rdl")), good);
     fs::remove(at(".out.rdl.part"));
 
+    put(at(".out.rdl.part"), "stale");
+    r = run({"export", ONE_BOX, "--rdl", at("out.rdl")});
+    ASSERT_EQ(r.code, EXIT_DONE) << r.err;
+    EXPECT_EQ(fs::file_size(at("out.rdl")), 1005u);
+
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"out.rdl"});
 }
 
 TEST_F(Failures, ExportReplacesThroughALinkAndKeepsPermissions) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links take a right users rarely have on Windows, and its "
+                    "permissions are not POSIX ones";
+#endif
     put(at("kept.rdl"), "old");
     fs::permissions(at("kept.rdl"), fs::perms::owner_read | fs::perms::owner_write);
     fs::create_symlink("kept.rdl", at("link.rdl"));
@@ -165,6 +193,9 @@ TEST_F(Failures, ExportReplacesThroughALinkAndKeepsPermissions) {
 
 // What can't be replaced is written as it stands: the level's bytes go down a device or pipe.
 TEST_F(Failures, ExportWritesToADeviceAsItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "/dev/null and /dev/full are devices of Linux";
+#endif
     Outcome r = run({"export", ONE_BOX, "--rdl", "/dev/null"});
     EXPECT_EQ(r.code, EXIT_DONE) << r.err;
     EXPECT_EQ(r.out, "/dev/null\n");
@@ -203,15 +234,17 @@ TEST_F(Failures, InputsPastTheirBoundAreRefused) {
     fs::resize_file((put(at("most.cubrik"), ""), at("most.cubrik")), DOCUMENT_SIZE_LIMIT);
     fs::resize_file((put(at("over.cubrik"), ""), at("over.cubrik")), DOCUMENT_SIZE_LIMIT + 1);
     fs::resize_file((put(at("over.rdl"), ""), at("over.rdl")), LEVEL_FILE_READ_LIMIT + 1);
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"segments", "/dev/zero"}, "/dev/zero is too big to be a level.\n"},
-        {{"export", "/dev/zero", "--rdl", at("x.rdl")}, "/dev/zero is too big to be a level.\n"},
-        {{"inspect", "/dev/zero"}, "/dev/zero is too big to be a level file.\n"},
+    std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"segments", at("over.cubrik")}, at("over.cubrik") + " is too big to be a level.\n"},
         {{"inspect", at("over.rdl")}, at("over.rdl") + " is too big to be a level file.\n"},
         // As large as the levels folder reads: read, and found not to be JSON.
         {{"segments", at("most.cubrik")}, "It isn't a .cubrik file (it can't be read as one).\n"},
     };
+#ifndef _WIN32  // a device that never ends
+    cases.push_back({{"segments", "/dev/zero"}, "/dev/zero is too big to be a level.\n"});
+    cases.push_back({{"export", "/dev/zero", "--rdl", at("x.rdl")}, "/dev/zero is too big to be a level.\n"});
+    cases.push_back({{"inspect", "/dev/zero"}, "/dev/zero is too big to be a level file.\n"});
+#endif
     for (const auto& [args, err] : cases) {
         SCOPED_TRACE(args[1]);
         Outcome r = run(args);

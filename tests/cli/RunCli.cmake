@@ -1,7 +1,8 @@
 # Runs cubrik-cli and checks its exit code, and its output and error text when given.
-#   -DCLI=path -DARGS="a|b" -DCODE=n [-DOUT_FILE=path] [-DERR="text"]
+#   -DCLI=path -DARGS="a|b" -DCODE=n [-DOUT_FILE=path] [-DERR="text"] [-DEMULATOR="wine|..."]
 string(REPLACE "|" ";" args "${ARGS}")
-execute_process(COMMAND "${CLI}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} "${CLI}" ${args} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT code EQUAL CODE)
   message(FATAL_ERROR "exit code ${code}, expected ${CODE}\nerror output:\n${err}")
 endif()

@@ -1,4 +1,5 @@
 #include "cubrik/builder/Against.h"
+#include "cubrik/PerThread.h"
 
 #include <vector>
 
@@ -50,10 +51,10 @@ SolidIndex indexOf(const BlockoutRef& b) {
 // state's index is kept at hand rather than looked up among every live state's each time. The
 // weak pointer keeps the state's control block, so a new state can't be taken for a dead one.
 std::shared_ptr<const SolidIndex> indexFor(const BlockoutRef& b) {
-    thread_local std::weak_ptr<const Blockout> lastState;
-    thread_local std::shared_ptr<const SolidIndex> lastIndex;
+    auto& lastState = perThread<std::weak_ptr<const Blockout>, struct LastState>();
+    auto& lastIndex = perThread<std::shared_ptr<const SolidIndex>, struct LastIndex>();
     if (lastIndex && !lastState.owner_before(b) && !b.owner_before(lastState)) return lastIndex;
-    thread_local StateCache<SolidIndex> cache;
+    auto& cache = perThread<StateCache<SolidIndex>, struct SolidIndexCache>();
     lastIndex = cache.get(b, indexOf);
     lastState = b;
     return lastIndex;
@@ -75,7 +76,7 @@ RoomRef against(const BlockoutRef& b, const SegmentBox& s, int side) {
     const auto index = indexFor(b);
     const SidePlace at = placeOf(s, side);
     // The parts whose closed box holds the side's middle, searched from the last.
-    thread_local std::vector<int> near;
+    auto& near = perThread<std::vector<int>, struct NearParts>();
     index->grid.near({at.middle, at.middle}, near);
     for (auto n = near.rbegin(); n != near.rend(); ++n)
         if (holds(index->grid.box(*n), at)) return (*index->parts)[static_cast<std::size_t>(*n)].room;

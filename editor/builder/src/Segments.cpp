@@ -1,4 +1,5 @@
 #include "cubrik/builder/Segments.h"
+#include "cubrik/PerThread.h"
 
 #include "cubrik/builder/Contacts.h"
 #include "cubrik/builder/Cuts.h"
@@ -90,7 +91,7 @@ Segments buildSegments(const BlockoutRef& b, const Pick& pick) {
 namespace {
 
 std::shared_ptr<const SegmentBuild> cachedBuild(const BlockoutRef& b) {
-    thread_local StateCache<SegmentBuild> cache;
+    auto& cache = perThread<StateCache<SegmentBuild>, struct SegmentBuildCache>();
     return cache.get(b, [](const BlockoutRef& state) { return buildBounded(state); });
 }
 

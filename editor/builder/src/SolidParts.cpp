@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "cubrik/builder/Segments.h"
+#include "cubrik/PerThread.h"
 #include "cubrik/builder/SpanTree.h"
 #include "cubrik/builder/StateCache.h"
 
@@ -48,7 +49,7 @@ SolidParts buildSolidParts(const Blockout& b) {
 
 SolidPartsRef solidParts(const BlockoutRef& b) {
     if (!b) return std::make_shared<const SolidParts>();
-    thread_local StateCache<SolidParts> cache;
+    auto& cache = perThread<StateCache<SolidParts>, struct SolidPartsCache>();
     return cache.get(b, [](const BlockoutRef& state) { return buildSolidParts(*state); });
 }
 

@@ -1,4 +1,5 @@
 #include "cubrik/builder/Surface.h"
+#include "cubrik/PerThread.h"
 
 #include "cubrik/builder/Against.h"
 #include "cubrik/builder/SideTexture.h"
@@ -63,7 +64,7 @@ std::vector<TexturedSide> texturedOf(const BlockoutRef& b, const Segments& segs,
 
 std::shared_ptr<const FaceMap> faceMapOf(const BlockoutRef& b) {
     if (!b) return std::make_shared<const FaceMap>(faceMap({}));
-    thread_local StateCache<FaceMap> cache;
+    auto& cache = perThread<StateCache<FaceMap>, struct FaceMapCache>();
     return cache.get(b, [](const BlockoutRef& state) { return faceMap(*segmentsOf(state)); });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 
+#include "cubrik/Platform.h"
 #include "cubrik/fly/pig/GamePack.h"
 
 namespace cubrik::pig {
@@ -18,19 +19,19 @@ constexpr std::size_t SMALL_READ_LIMIT = 4u << 20;
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
-std::string nameOf(const fs::path& p) { return p.filename().string(); }
+std::string nameOf(const fs::path& p) { return platform::utf8FromPath(p.filename()); }
 
 Result<std::vector<std::uint8_t>> readWhole(const fs::path& path, std::size_t most) {
-    auto failed = [&] { return Error{"Couldn't read " + path.string() + ": " + std::strerror(errno)}; };
+    auto failed = [&] { return Error{"Couldn't read " + platform::utf8FromPath(path) + ": " + std::strerror(errno)}; };
     errno = 0;
-    File file(std::fopen(path.string().c_str(), "rb"), std::fclose);
+    File file(platform::openFile(path, "rb"), std::fclose);
     if (!file) return failed();
     std::vector<std::uint8_t> bytes;
     std::uint8_t buf[1 << 16];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, file.get())) > 0) {
         bytes.insert(bytes.end(), buf, buf + n);
-        if (bytes.size() > most) return Error{path.string() + " is too big to be one of the game's files."};
+        if (bytes.size() > most) return Error{platform::utf8FromPath(path) + " is too big to be one of the game's files."};
     }
     if (std::ferror(file.get())) return failed();
     return bytes;
@@ -106,10 +107,19 @@ Status findTable(const fs::path& folder, Archive& archive, GameFiles& files) {
 
 std::optional<fs::path> fileInFolder(const fs::path& folder, std::string_view name) {
     std::error_code ec;
+    // The name as the folder holds it, the exact one first: where names ignore case (Windows),
+    // the name asked for would open the file as well, but messages must name what the player sees.
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string held = nameOf(it->path());
+        if (!sameName(held, name) || !it->is_regular_file(ec)) continue;
+        if (held == name) return it->path();
+        if (!found) found = it->path();
+    }
+    if (found) return found;
+    // A folder that can't be listed may still let its files be opened.
     const fs::path exact = folder / std::string(name);
     if (fs::is_regular_file(exact, ec)) return exact;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (sameName(it->path().filename().string(), name) && it->is_regular_file(ec)) return it->path();
     return std::nullopt;
 }
 
@@ -184,7 +194,7 @@ Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
     if (fs::is_directory(folderOrPig, ec)) {
         const auto found = fileInFolder(folderOrPig, "descent.pig");
         if (!found)
-            return Error{folderOrPig.string() +
+            return Error{platform::utf8FromPath(folderOrPig) +
                          " has no DESCENT.PIG: choose the folder the game is installed in."};
         pig = *found;
     }
