@@ -32,7 +32,7 @@ public:
     Result<std::string> levelsFolder() override { calls_.note("folder"); return std::string("/levels"); }
     Result<std::vector<LevelEntry>> listLevels() override {
         calls_.note("list");
-        return std::vector<LevelEntry>{{"A.cubrik", "A", 5, 10, 2, 7, std::nullopt, false}};
+        return std::vector<LevelEntry>{{"A.cubrik", "A", 5, 10, 2, 7, std::nullopt, false, {}}};
     }
     Result<std::string> readLevel(const std::string& file) override { calls_.note("read"); return "text of " + file; }
     Status writeLevel(const std::string& file, const std::string&) override {
