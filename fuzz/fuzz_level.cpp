@@ -1,9 +1,11 @@
-// The level reader on any bytes: it must give a textured level whose arrays agree with its
-// counts and whose corners name its vertices, or one of its finished sentences.
+// The level readers on any bytes: the textured level must have arrays that agree with its counts
+// and corners that name its vertices, and the game's records one entry a segment; else each
+// gives one of its finished sentences.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "cubrik/fly/GameRecords.h"
 #include "cubrik/fly/LevelReader.h"
 
 using namespace cubrik;
@@ -30,9 +32,17 @@ void checkLevel(const TexturedLevel& t) {
     check(t.radius >= 1);
 }
 
+void checkRecords(const GameRecords& g) {
+    check(g.sideWalls.size() == g.children.size() && g.specials.size() == g.children.size());
+    for (const auto& sides : g.sideWalls)
+        for (int w : sides) check(w >= -1 && w < 255);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (Result<GameRecords> g = readGameRecords(std::span(data, size)); g) checkRecords(*g);
+    else check(!g.message().empty() && g.message().back() == '.');
     Result<TexturedLevel> r = readTextured(std::span(data, size));
     if (!r) {
         const std::string& message = r.message();
