@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "../fly/pig/GameData.h"
 #include "RunInProcess.h"
@@ -115,26 +116,28 @@ TEST_F(PackCommand, WrongUseExitsWith2AndFailuresWith1) {
 TEST_F(PackCommand, RefusesToWriteOverTheGamesFiles) {
     write("DESCENT.HOG", Bytes{'D', 'H', 'F'});
     fs::create_directories(dir_ / "elsewhere");
-    fs::create_symlink(dir_ / "DESCENT.PIG", dir_ / "elsewhere" / "link.bin");
-    fs::create_hard_link(dir_ / "PALETTE.256", dir_ / "elsewhere" / "hard.bin");
-    fs::create_directory_symlink(dir_, dir_ / "elsewhere" / "game");
+    // Links where the system makes them (Windows may refuse symbolic ones).
+    std::error_code symlinked, hardLinked, folderLinked;
+    fs::create_symlink(dir_ / "DESCENT.PIG", dir_ / "elsewhere" / "link.bin", symlinked);
+    fs::create_hard_link(dir_ / "PALETTE.256", dir_ / "elsewhere" / "hard.bin", hardLinked);
+    fs::create_directory_symlink(dir_, dir_ / "elsewhere" / "game", folderLinked);
     const auto bytesOf = [](const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     };
     const Bytes pig = bytesOf(dir_ / "DESCENT.PIG"), palette = bytesOf(dir_ / "PALETTE.256");
     const std::string game = dir_.string();
-    const std::vector<std::string> cases[] = {
+    std::vector<std::vector<std::string>> cases = {
         {game, "-o", at("DESCENT.PIG")},
         {at("DESCENT.PIG"), "-o", at("PALETTE.256")},
         {game, "-o", at("DESCENT.HOG")},
         {game, "-o", at("descent.hog")},     // the archive, in another case
         {game, "-o", at("palette.256")},     // the palette the pack finds by itself
         {game, "-o", at("Bitmaps.Bin")},     // a table it looks for
-        {at("DESCENT.PIG"), at("PALETTE.256"), "-o", at("elsewhere/link.bin")},
-        {game, "-o", at("elsewhere/hard.bin")},
-        {game, "-o", at("elsewhere/game/descent.pig")},
     };
+    if (!symlinked) cases.push_back({at("DESCENT.PIG"), at("PALETTE.256"), "-o", at("elsewhere/link.bin")});
+    if (!hardLinked) cases.push_back({game, "-o", at("elsewhere/hard.bin")});
+    if (!folderLinked) cases.push_back({game, "-o", at("elsewhere/game/descent.pig")});
     for (const std::vector<std::string>& args : cases) {
         const std::string& output = args.back();
         SCOPED_TRACE(output);
@@ -148,8 +151,13 @@ TEST_F(PackCommand, RefusesToWriteOverTheGamesFiles) {
     EXPECT_EQ(bytesOf(dir_ / "DESCENT.PIG"), pig);
     EXPECT_EQ(bytesOf(dir_ / "PALETTE.256"), palette);
     EXPECT_EQ(bytesOf(dir_ / "DESCENT.HOG"), (Bytes{'D', 'H', 'F'}));
-    EXPECT_TRUE(fs::is_symlink(dir_ / "elsewhere" / "link.bin"));
-    for (const char* name : {"descent.hog", "palette.256", "Bitmaps.Bin"}) EXPECT_FALSE(fs::exists(dir_ / name));
+    if (!symlinked) {
+        EXPECT_TRUE(fs::is_symlink(dir_ / "elsewhere" / "link.bin"));
+    }
+    // Names as the folder holds them: a system that ignores case finds DESCENT.HOG by any case.
+    std::set<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+    for (const char* name : {"descent.hog", "palette.256", "Bitmaps.Bin"}) EXPECT_FALSE(names.count(name)) << name;
     // Another name in the game's folder is fine.
     const Outcome r = run({"pack", game, "-o", at("d1.bin")});
     EXPECT_EQ(r.code, EXIT_DONE) << r.err;
