@@ -100,13 +100,15 @@ BlockoutRef tenSolids(int moved) {
     return blockoutOf(std::move(rooms));
 }
 
-void BM_EditElsewhereWithTenSolids(benchmark::State& state) {
-    buildSegments(tenSolids(0));
+// A level built once, then again with a far room moved each time: the solids' fills come from
+// the cache.
+void editElsewhere(benchmark::State& state, BlockoutRef (*levelWith)(int moved)) {
+    buildSegments(levelWith(0));
     int moved = 0;
     std::size_t count = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const BlockoutRef b = tenSolids(++moved % 40);
+        const BlockoutRef b = levelWith(++moved % 40);
         state.ResumeTiming();
         const Segments segs = buildSegments(b);
         count = segs.size();
@@ -114,6 +116,8 @@ void BM_EditElsewhereWithTenSolids(benchmark::State& state) {
     }
     state.counters["segments"] = static_cast<double>(count);
 }
+
+void BM_EditElsewhereWithTenSolids(benchmark::State& state) { editElsewhere(state, tenSolids); }
 BENCHMARK(BM_EditElsewhereWithTenSolids)->Unit(benchmark::kMillisecond);
 
 // Shapes against the walls of a room 200 x 100 x 200, the slowest found for one solid: each
@@ -185,20 +189,7 @@ void BM_TenTouchingCold(benchmark::State& state) {
 }
 BENCHMARK(BM_TenTouchingCold)->Unit(benchmark::kMillisecond);
 
-void BM_TenTouchingEditElsewhere(benchmark::State& state) {
-    buildSegments(tenTouching(0));
-    int moved = 0;
-    std::size_t count = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const BlockoutRef b = tenTouching(++moved % 40);
-        state.ResumeTiming();
-        const Segments segs = buildSegments(b);
-        count = segs.size();
-        benchmark::DoNotOptimize(segs.data());
-    }
-    state.counters["segments"] = static_cast<double>(count);
-}
+void BM_TenTouchingEditElsewhere(benchmark::State& state) { editElsewhere(state, tenTouching); }
 BENCHMARK(BM_TenTouchingEditElsewhere)->Unit(benchmark::kMillisecond);
 
 }  // namespace
