@@ -7,6 +7,7 @@
 
 #include "RoomMaker.h"
 #include "cubrik/builder/Corners.h"
+#include "cubrik/builder/Segments.h"
 
 namespace cubrik {
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "cubrik/builder/Segments.h"
+#include "cubrik/builder/SolidParts.h"
 #include "cubrik/PerThread.h"
 #include "cubrik/builder/SpanTree.h"
 #include "cubrik/builder/StateCache.h"

@@ -8,7 +8,7 @@
 #include "cubrik/builder/Contacts.h"
 #include "cubrik/builder/Cuts.h"
 #include "cubrik/builder/Pieces.h"
-#include "cubrik/builder/Segments.h"
+#include "cubrik/builder/SolidParts.h"
 
 namespace cubrik {
 

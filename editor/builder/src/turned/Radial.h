@@ -9,6 +9,7 @@
 
 #include "OwnBox.h"
 #include "RadialRules.h"
+#include "Wedge.h"
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/SolidMeasure.h"
 #include "cubrik/builder/WallStart.h"
@@ -50,12 +51,6 @@ inline double cosine(V3 a, V3 b) {
 inline V3 unit(V3 a) {
     double n = length(a);
     return n > 0 ? a / n : a;
-}
-
-inline int sideFacing(int k, int way) {
-    for (int s = 0; s < 6; ++s)
-        if (SIDE_AXIS[s].axis == k && SIDE_AXIS[s].dir == way) return s;
-    return 0;
 }
 
 // A piece of a cage face and the face of the box it looks at.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Radial.h"
+#include "Wedge.h"
 #include "cubrik/builder/Corners.h"
 #include "cubrik/builder/Numbers.h"
 #include "cubrik/builder/TextureCoords.h"
@@ -264,29 +265,15 @@ RadialFill Radial::segments() {
     for (const Piece& piece : pieces_) {
         const int k = piece.k, m = k == 0 ? 1 : 0, o = k == 2 ? 1 : 2;
         for (int ring = 0; ring < rings; ++ring) {
-            SegmentBox s;
             std::array<V3, 8> pts;
             for (int c = 0; c < 8; ++c) {
                 const bool far = (CORNER[c][k] == 1) == (piece.way > 0);
                 const CageCorner& at = corners_[piece.corners[CORNER[c][m] + 2 * CORNER[c][o]]];
                 pts[c] = at.rings[ring + (far ? 1 : 0)];
             }
-            s.lo = s.hi = pts[0];
-            for (const V3& p : pts)
-                for (int i = 0; i < 3; ++i)
-                    s.lo[i] = std::min(s.lo[i], p[i]), s.hi[i] = std::max(s.hi[i], p[i]);
-            s.room = room_;
-            s.pts = pts;
-            s.around = solid_;
-            if (ring == 0) {
-                InnerSide in;
-                in.side = sideFacing(k, -piece.way);
-                in.solid = solid_;
-                in.look = sideFacing(piece.face / 2, piece.face % 2 ? -1 : 1);
-                const auto& q = SIDE_CORNERS[in.side];
-                in.uv = sideUVBy({pts[q[0]], pts[q[1]], pts[q[2]], pts[q[3]]}, *in.look, own);
-                s.inner = in;
-            }
+            const int inner = ring == 0 ? sideFacing(k, -piece.way) : -1;
+            SegmentBox s = wedgeSegment(pts, room_, solid_, inner,
+                                        sideFacing(piece.face / 2, piece.face % 2 ? -1 : 1), own);
             fill.segs.push_back(std::move(s));
         }
     }

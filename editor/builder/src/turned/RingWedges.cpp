@@ -8,6 +8,7 @@
 #include "cubrik/builder/Frame.h"
 #include "cubrik/builder/Numbers.h"
 #include "cubrik/builder/TextureCoords.h"
+#include "Wedge.h"
 
 namespace cubrik {
 namespace {
@@ -108,13 +109,6 @@ bool allConvex(const Span& cage, const AxisCuts& cuts, const Rings& rings, int c
     });
 }
 
-// The side of a segment facing way along axis k.
-int sideFacing(int k, int way) {
-    for (int s = 0; s < 6; ++s)
-        if (SIDE_AXIS[s].axis == k && SIDE_AXIS[s].dir == way) return s;
-    return 0;
-}
-
 Segments build(const Span& cage, const RoomRef& room, const AxisCuts& cuts, const RoomRef& solid,
                const Rings& rings, int count) {
     Segments out;
@@ -122,23 +116,8 @@ Segments build(const Span& cage, const RoomRef& room, const AxisCuts& cuts, cons
     const Measure own = [&f](V3 p) { return f.local(p); };
     forEachWedge(
         cage, cuts, rings, count, [&](int k, int way, int ring, const std::array<V3, 8>& pts) {
-            SegmentBox s;
-            s.lo = s.hi = pts[0];
-            for (const V3& p : pts)
-                for (int i = 0; i < 3; ++i)
-                    s.lo[i] = std::min(s.lo[i], p[i]), s.hi[i] = std::max(s.hi[i], p[i]);
-            s.room = room;
-            s.pts = pts;
-            s.around = solid;
-            if (ring == 0) {
-                InnerSide in;
-                in.side = sideFacing(k, -way);
-                in.solid = solid;
-                const auto& q = SIDE_CORNERS[in.side];
-                in.uv = sideUVBy({pts[q[0]], pts[q[1]], pts[q[2]], pts[q[3]]}, in.side, own);
-                s.inner = in;
-            }
-            out.push_back(std::move(s));
+            const int inner = ring == 0 ? sideFacing(k, -way) : -1;
+            out.push_back(wedgeSegment(pts, room, solid, inner, std::nullopt, own));
             return true;
         });
     return out;

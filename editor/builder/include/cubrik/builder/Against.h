@@ -2,7 +2,7 @@
 // Which solid a segment's side lies against: such a side is drawn with the solid, in its theme.
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/SegmentBox.h"
-#include "cubrik/builder/Segments.h"
+#include "cubrik/builder/SolidParts.h"
 
 namespace cubrik {
 

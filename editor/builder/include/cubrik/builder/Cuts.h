@@ -9,7 +9,7 @@
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/Contacts.h"
 #include "cubrik/builder/Pieces.h"
-#include "cubrik/builder/Segments.h"
+#include "cubrik/builder/SolidParts.h"
 
 namespace cubrik {
 

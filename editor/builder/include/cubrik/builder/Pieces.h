@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cubrik/builder/Blockout.h"
-#include "cubrik/builder/Segments.h"
+#include "cubrik/builder/SolidParts.h"
 #include "cubrik/builder/Span.h"
 
 namespace cubrik {
