@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cubrik/build/BuildWorker.h"
-#include "cubrik/build/Wire.h"
+#include "cubrik/runner/BuildWorker.h"
+#include "cubrik/runner/Wire.h"
 #include "cubrik/doc/GeometryCache.h"
 
 extern char** environ;

@@ -9,8 +9,8 @@
 #include "cubrik/fly/Collision.h"
 #include "cubrik/fly/FlyCamera.h"
 #include "cubrik/fly/FlyMesh.h"
-#include "cubrik/fly/scene/FlyRenderer.h"
-#include "cubrik/fly/scene/PackTextures.h"
+#include "cubrik/app/fly/FlyRenderer.h"
+#include "cubrik/app/fly/PackTextures.h"
 #include "cubrik/host/textures/DesktopTextures.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 
 #include "FakeClock.h"
 #include "FakeHost.h"
-#include "cubrik/saving/LevelSession.h"
+#include "cubrik/app/saving/LevelSession.h"
 
 namespace cubrik {
 namespace {

@@ -22,7 +22,7 @@
 
 #include "ViewLevels.h"
 #include "cubrik/builder/Segments.h"
-#include "cubrik/view/EditView.h"
+#include "cubrik/app/view/EditView.h"
 
 namespace cubrik {
 namespace {

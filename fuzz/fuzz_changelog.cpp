@@ -1,5 +1,5 @@
 // The downloaded changelog: any text is read, merged and its dates shown without a crash.
-#include "cubrik/app/window/Changelog.h"
+#include "cubrik/window/Changelog.h"
 
 #include <cstddef>
 #include <cstdint>

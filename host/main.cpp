@@ -1,6 +1,6 @@
 // The desktop program: one frameless window with the editor in it.
 #include "cubrik/app/root/EditorRoot.h"
-#include "cubrik/build/BuildWorker.h"
+#include "cubrik/runner/BuildWorker.h"
 #include "cubrik/host/Config.h"
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"

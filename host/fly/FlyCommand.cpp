@@ -2,7 +2,7 @@
 
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/fly/PackLoader.h"
-#include "cubrik/fly/scene/FlyView.h"
+#include "cubrik/app/fly/FlyView.h"
 #include "cubrik/game/BuildLevel.h"
 #include "cubrik/game/LevelFile.h"
 #include "cubrik/host/BackgroundTasks.h"

@@ -1,6 +1,6 @@
 #include "cubrik/host/Downloads.h"
 
-#include "cubrik/app/window/ExportName.h"
+#include "cubrik/window/ExportName.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-#include "cubrik/saving/Clock.h"
+#include "cubrik/app/saving/Clock.h"
 
 namespace cubrik::test {
 

@@ -5,17 +5,17 @@
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/app/window/Panels.h"
 #include "cubrik/fly/PackLoader.h"
-#include "cubrik/fly/scene/FlyView.h"
+#include "cubrik/app/fly/FlyView.h"
 #include "cubrik/host/textures/DesktopTextures.h"
-#include "cubrik/play/GameDialog.h"
+#include "cubrik/app/play/GameDialog.h"
 #include "cubrik/host/Config.h"
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"
 #include "cubrik/host/levels/DesktopLevels.h"
-#include "cubrik/saving/LevelSession.h"
+#include "cubrik/app/saving/LevelSession.h"
 #include "cubrik/state/Editor.h"
 #include "cubrik/tools/Gizmo.h"
-#include "cubrik/view/EditView.h"
+#include "cubrik/app/view/EditView.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // home the GUI test runner gives: the window, the host with its levels folder, and the editor.
 #include "cubrik/app/root/EditorRoot.h"
 #include "cubrik/app/window/EditorShell.h"
-#include "cubrik/build/BuildWorker.h"
+#include "cubrik/runner/BuildWorker.h"
 #include "cubrik/host/Config.h"
 #include "cubrik/host/DesktopHost.h"
 #include "cubrik/host/MainWindow.h"

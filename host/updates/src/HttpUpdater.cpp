@@ -1,6 +1,6 @@
 #include "cubrik/host/updates/HttpUpdater.h"
 
-#include "cubrik/app/window/VersionOrder.h"
+#include "cubrik/window/VersionOrder.h"
 
 #include <QCoreApplication>
 #include <QDir>

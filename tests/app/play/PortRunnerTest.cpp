@@ -1,5 +1,5 @@
 // Running the port, with a fake port, and the Game dialog.
-#include "cubrik/play/PortRunner.h"
+#include "cubrik/app/play/PortRunner.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,8 +16,8 @@
 #include "PortOptions.h"
 #include "TempFolder.h"
 #include "cubrik/game/Mission.h"
-#include "cubrik/play/GameDialog.h"
-#include "cubrik/saving/SettingsStore.h"
+#include "cubrik/app/play/GameDialog.h"
+#include "cubrik/app/saving/SettingsStore.h"
 
 namespace cubrik {
 namespace {

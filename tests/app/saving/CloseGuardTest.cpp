@@ -1,4 +1,4 @@
-#include "cubrik/saving/CloseGuard.h"
+#include "cubrik/app/saving/CloseGuard.h"
 
 #include "SessionFixture.h"
 

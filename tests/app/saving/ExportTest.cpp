@@ -1,6 +1,6 @@
 // Export and "Export to…" over a host in memory: which file is written, what is said, and the
 // folder remembered.
-#include "cubrik/saving/Export.h"
+#include "cubrik/app/saving/Export.h"
 
 #include <gtest/gtest.h>
 

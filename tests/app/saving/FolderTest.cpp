@@ -9,8 +9,8 @@
 #include "../FakeHost.h"
 #include "../../host/levels/TempHome.h"
 #include "cubrik/host/levels/NewLevelFile.h"
-#include "cubrik/saving/LevelSession.h"
-#include "cubrik/saving/QtClock.h"
+#include "cubrik/app/saving/LevelSession.h"
+#include "cubrik/app/saving/QtClock.h"
 
 namespace cubrik {
 namespace {

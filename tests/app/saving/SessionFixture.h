@@ -7,7 +7,7 @@
 #include "../FakeClock.h"
 #include "../FakeHost.h"
 #include "cubrik/doc/Document.h"
-#include "cubrik/saving/LevelSession.h"
+#include "cubrik/app/saving/LevelSession.h"
 
 namespace cubrik::test {
 

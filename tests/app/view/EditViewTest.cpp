@@ -1,6 +1,6 @@
 // The edit view drawn under Xvfb: what shows where, the preview picture, drawing on demand,
 // clicks. With CUBRIK_VIEW_SHOTS set to a folder, screenshots of the looks are saved there.
-#include "cubrik/view/EditView.h"
+#include "cubrik/app/view/EditView.h"
 
 #include <QApplication>
 #include <QDir>

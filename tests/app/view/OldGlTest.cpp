@@ -1,5 +1,5 @@
 // The view on a system whose OpenGL is older than 3.3: it says so, and nothing crashes.
-#include "cubrik/view/EditView.h"
+#include "cubrik/app/view/EditView.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "../../fly/TestPack.h"
 #include "cubrik/fly/PackLoader.h"
-#include "cubrik/fly/scene/FlyView.h"
+#include "cubrik/app/fly/FlyView.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "cubrik/play/GameDialog.h"
+#include "cubrik/app/play/GameDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "cubrik/saving/SettingsStore.h"
+#include "cubrik/app/saving/SettingsStore.h"
 
 namespace cubrik {
 

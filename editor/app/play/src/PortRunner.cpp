@@ -1,4 +1,4 @@
-#include "cubrik/play/PortRunner.h"
+#include "cubrik/app/play/PortRunner.h"
 
 #include <QCoreApplication>
 #include <QDir>

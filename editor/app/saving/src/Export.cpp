@@ -1,4 +1,4 @@
-#include "cubrik/saving/Export.h"
+#include "cubrik/app/saving/Export.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,10 +1,10 @@
 // Start-up, opening, New level, Save as, renaming and trashing: the operations that tie the
 // editor to a level file.
-#include "cubrik/saving/LevelSession.h"
+#include "cubrik/app/saving/LevelSession.h"
 
 #include "cubrik/doc/Limits.h"
 #include "cubrik/doc/Text.h"
-#include "cubrik/saving/ViewState.h"
+#include "cubrik/app/saving/ViewState.h"
 #include "Trim.h"
 
 namespace cubrik {

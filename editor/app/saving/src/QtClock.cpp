@@ -1,4 +1,4 @@
-#include "cubrik/saving/QtClock.h"
+#include "cubrik/app/saving/QtClock.h"
 
 #include <QDateTime>
 #include <QTimer>

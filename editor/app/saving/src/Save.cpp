@@ -1,7 +1,7 @@
 // One save of the open level: what is written, to which file, and the record of it.
 #include "cubrik/doc/Limits.h"
 #include "cubrik/doc/NameMatch.h"
-#include "cubrik/saving/LevelSession.h"
+#include "cubrik/app/saving/LevelSession.h"
 
 namespace cubrik {
 

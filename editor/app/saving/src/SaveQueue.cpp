@@ -1,4 +1,4 @@
-#include "cubrik/saving/SaveQueue.h"
+#include "cubrik/app/saving/SaveQueue.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "cubrik/saving/SettingsStore.h"
+#include "cubrik/app/saving/SettingsStore.h"
 
 #include <QSettings>
 #include <QString>

@@ -5,7 +5,7 @@
 #include "cubrik/doc/LevelWriter.h"
 #include "cubrik/doc/Limits.h"
 #include "cubrik/doc/Text.h"
-#include "cubrik/saving/LevelSession.h"
+#include "cubrik/app/saving/LevelSession.h"
 #include "Trim.h"
 
 namespace cubrik {

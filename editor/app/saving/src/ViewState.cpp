@@ -1,4 +1,4 @@
-#include "cubrik/saving/ViewState.h"
+#include "cubrik/app/saving/ViewState.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "cubrik/view/EditView.h"
+#include "cubrik/app/view/EditView.h"
 
 #include <QBuffer>
 #include <QImageWriter>

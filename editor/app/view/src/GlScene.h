@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "cubrik/view/EditView.h"
+#include "cubrik/app/view/EditView.h"
 #include "cubrik/view/LevelGeometry.h"
 #include "cubrik/view/RoomRecord.h"
 

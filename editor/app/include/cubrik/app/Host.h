@@ -7,9 +7,9 @@
 // Failures carry one finished sentence that the editor shows inside its own message.
 #include "cubrik/Result.h"
 #include "cubrik/app/Answer.h"
-#include "cubrik/app/LevelEntry.h"
-#include "cubrik/app/LevelFiles.h"
-#include "cubrik/app/UpdateStatus.h"
+#include "cubrik/services/LevelEntry.h"
+#include "cubrik/services/LevelFiles.h"
+#include "cubrik/services/UpdateStatus.h"
 
 #include <cstdint>
 #include <functional>

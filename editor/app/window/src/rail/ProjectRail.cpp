@@ -1,6 +1,6 @@
 #include "cubrik/app/window/ProjectRail.h"
 
-#include "cubrik/app/window/Texts.h"
+#include "cubrik/window/Texts.h"
 
 #include <QAction>
 #include <QBuffer>

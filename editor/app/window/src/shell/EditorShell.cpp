@@ -5,7 +5,7 @@
 
 #include "cubrik/app/window/Panels.h"
 #include "cubrik/app/window/ShellStyle.h"
-#include "cubrik/app/window/Texts.h"
+#include "cubrik/window/Texts.h"
 #include "cubrik/app/window/TitleBar.h"
 #include "cubrik/tools/ListOps.h"
 #include "cubrik/tools/NewPrimitive.h"

@@ -1,7 +1,7 @@
 #include "cubrik/app/window/LevelsDialog.h"
 
 #include "cubrik/app/window/CharLimit.h"
-#include "cubrik/app/window/Texts.h"
+#include "cubrik/window/Texts.h"
 #include "cubrik/doc/Ids.h"
 #include "cubrik/doc/Limits.h"
 #include "cubrik/doc/NameMatch.h"

@@ -1,7 +1,7 @@
 #include "cubrik/app/window/UpdatesMenu.h"
 
 #include "cubrik/app/window/EditorShell.h"
-#include "cubrik/app/window/VersionOrder.h"
+#include "cubrik/window/VersionOrder.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cubrik/app/LevelEntry.h"
+#include "cubrik/services/LevelEntry.h"
 
 namespace cubrik::host::levels {
 

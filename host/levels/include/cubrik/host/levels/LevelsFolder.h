@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "cubrik/Result.h"
-#include "cubrik/app/LevelEntry.h"
-#include "cubrik/app/LevelFiles.h"
+#include "cubrik/services/LevelEntry.h"
+#include "cubrik/services/LevelFiles.h"
 #include "cubrik/doc/Limits.h"
 #include "cubrik/host/levels/SafeWrite.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "cubrik/Result.h"
-#include "cubrik/app/LevelFiles.h"
+#include "cubrik/services/LevelFiles.h"
 #include "cubrik/host/levels/LevelsFolder.h"
 
 namespace cubrik::host::levels {

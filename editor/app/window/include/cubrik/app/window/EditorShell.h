@@ -6,7 +6,7 @@
 #include "cubrik/app/Host.h"
 #include "cubrik/app/window/Inspector.h"
 #include "cubrik/app/window/ProjectRail.h"
-#include "cubrik/app/window/StatusLine.h"
+#include "cubrik/window/StatusLine.h"
 #include "cubrik/state/Commands.h"
 #include "cubrik/state/Editor.h"
 #include "cubrik/state/Keyboard.h"

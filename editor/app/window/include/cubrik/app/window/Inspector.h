@@ -2,7 +2,7 @@
 // The Inspector: the next primitive's settings with the Add primitive tool, else every field
 // of the selected box. Each value set is one change, said through a signal; typed numbers are
 // rounded then kept within the field's bounds, and values outside them are shown as they are.
-#include "cubrik/app/window/InspectorFields.h"
+#include "cubrik/window/InspectorFields.h"
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/state/Settings.h"
 

@@ -3,7 +3,7 @@
 // name or file name; open, rename, duplicate, show or trash one, or start a new level. The list
 // is read again after every action.
 #include "cubrik/app/Host.h"
-#include "cubrik/app/LevelEntry.h"
+#include "cubrik/services/LevelEntry.h"
 
 #include <QDialog>
 

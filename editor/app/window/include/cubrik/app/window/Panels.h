@@ -1,7 +1,7 @@
 #pragma once
 // The small panels over and under the view: the footer, the status line, the Tools panel and
 // the view toolbar. They show what they are given and say what the user pressed.
-#include "cubrik/app/window/StatusLine.h"
+#include "cubrik/window/StatusLine.h"
 
 #include <QFrame>
 #include <QFontMetrics>

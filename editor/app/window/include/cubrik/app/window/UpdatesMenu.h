@@ -2,7 +2,7 @@
 // The product menu's update section, the title bar's "Restart to update" and the What's new
 // dialog, following the host's update status.
 #include "cubrik/app/Host.h"
-#include "cubrik/app/window/Changelog.h"
+#include "cubrik/window/Changelog.h"
 
 #include <QDialog>
 #include <QObject>
