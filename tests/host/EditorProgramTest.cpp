@@ -132,9 +132,9 @@ private slots:
 
         // Export the level file to the downloads folder, twice: the second takes a free name.
         QTRY_VERIFY_WITH_TIMEOUT(p.shell->exportButton()->isEnabled(), 20000);
-        p.shell->hooks().exportLevel(false);
-        p.shell->hooks().exportLevel(true);
-        p.shell->hooks().exportLevel(false);
+        p.shell->commands().run(Command::ExportLevel);
+        p.shell->commands().run(Command::ExportMission);
+        p.shell->commands().run(Command::ExportLevel);
         QDir downloads(QDir::home().filePath("Downloads"));
         QVERIFY(downloads.exists("hall.rdl"));
         QVERIFY(downloads.exists("hall (2).rdl"));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Levels.h"
 
 namespace cubrik {
@@ -12,6 +15,8 @@ struct ViewCase {
     int times;
     ViewSettings expected;
 };
+
+bool run(Editor& e, Command c) { return CommandRunner(e).run(c); }
 
 ViewSettings with(void (*edit)(ViewSettings&)) {
     ViewSettings v;
@@ -38,18 +43,18 @@ TEST(Commands, ChangeTheViewSettings) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(shortcutText(c.command)) + " x" + std::to_string(c.times));
         Editor e(test::level(1));
-        for (int i = 0; i < c.times; ++i) EXPECT_TRUE(runCommand(e, c.command));
+        for (int i = 0; i < c.times; ++i) EXPECT_TRUE(run(e, c.command));
         EXPECT_EQ(e.view(), c.expected);
     }
 }
 
 TEST(Commands, GoingToAViewTurnsOrthographicOnOrOff) {
     Editor e(test::level(1));
-    runCommand(e, Command::TopView);
+    run(e, Command::TopView);
     EXPECT_TRUE(e.view().ortho);
     EXPECT_EQ(e.takeViewToGo(), "top");
     EXPECT_EQ(e.takeViewToGo(), std::nullopt);
-    runCommand(e, Command::Perspective);
+    run(e, Command::Perspective);
     EXPECT_FALSE(e.view().ortho);
     EXPECT_EQ(e.takeViewToGo(), "persp");
 }
@@ -59,42 +64,42 @@ TEST(Commands, EscapeStepsBackOneThingAtATime) {
     e.setReady();
     e.select("r0");
     e.setFace(FaceId::YPlus);
-    runCommand(e, Command::BoxTool);
+    run(e, Command::BoxTool);
     ASSERT_EQ(e.tool(), Tool::Box);
-    EXPECT_TRUE(runCommand(e, Command::StepBack));
+    EXPECT_TRUE(run(e, Command::StepBack));
     EXPECT_EQ(e.tool(), Tool::Select);
     EXPECT_TRUE(e.face());
-    EXPECT_TRUE(runCommand(e, Command::StepBack));
+    EXPECT_TRUE(run(e, Command::StepBack));
     EXPECT_FALSE(e.face());
     EXPECT_TRUE(e.selection());
-    EXPECT_TRUE(runCommand(e, Command::StepBack));
+    EXPECT_TRUE(run(e, Command::StepBack));
     EXPECT_FALSE(e.selection());
-    EXPECT_FALSE(runCommand(e, Command::StepBack));
+    EXPECT_FALSE(run(e, Command::StepBack));
 }
 
 TEST(Commands, CopyCutAndDeleteNeedASelection) {
     Editor e(test::level(3));
     e.setReady();
-    EXPECT_FALSE(runCommand(e, Command::Copy));
-    EXPECT_FALSE(runCommand(e, Command::Delete));
+    EXPECT_FALSE(run(e, Command::Copy));
+    EXPECT_FALSE(run(e, Command::Delete));
     e.select("r1");
-    EXPECT_TRUE(runCommand(e, Command::Copy));
+    EXPECT_TRUE(run(e, Command::Copy));
     EXPECT_EQ(e.clipboard()->id, "r1");
     e.select("r2");
-    EXPECT_TRUE(runCommand(e, Command::Cut));
+    EXPECT_TRUE(run(e, Command::Cut));
     EXPECT_EQ(e.clipboard()->id, "r2");
     EXPECT_EQ(e.present()->rooms.size(), 2u);
     EXPECT_FALSE(e.selection());
     EXPECT_EQ(e.history().pastSize(), 1u);
-    EXPECT_TRUE(runCommand(e, Command::Undo));
+    EXPECT_TRUE(run(e, Command::Undo));
     EXPECT_EQ(e.present()->rooms.size(), 3u);
 }
 
 TEST(Commands, SnapTogglesTheNewPrimitivesSnap) {
     Editor e(test::level(1));
-    runCommand(e, Command::Snap);
+    run(e, Command::Snap);
     EXPECT_FALSE(e.form().snap);
-    runCommand(e, Command::Snap);
+    run(e, Command::Snap);
     EXPECT_TRUE(e.form().snap);
 }
 
@@ -120,13 +125,59 @@ TEST(Commands, FlyModeHandsItsLastPoseBack) {
     EXPECT_EQ(e.takeFlyPose(), std::nullopt);
 }
 
-TEST(Commands, OthersAreLeftToTheirOwners) {
-    Editor e(test::level(1));
-    for (Command c : {Command::Paste, Command::Duplicate, Command::Insert, Command::NextFace,
-                      Command::Frame, Command::Save, Command::SaveAs, Command::Open,
-                      Command::NewLevel, Command::Play, Command::PlayFromHere}) {
-        EXPECT_FALSE(runsInState(c));
-        EXPECT_FALSE(runCommand(e, c));
+// Records what reaches each target, as "target.what".
+struct Targets final : EditTarget, ViewTarget, FileTarget, PlayTarget, BuildTarget {
+    std::vector<std::string> got;
+    void paste() override { got.push_back("edit.paste"); }
+    void duplicate() override { got.push_back("edit.duplicate"); }
+    void insert() override { got.push_back("edit.insert"); }
+    void stepFace(bool next) override { got.push_back(next ? "edit.next" : "edit.previous"); }
+    void sendBackward(bool back) override { got.push_back(back ? "edit.backward" : "edit.forward"); }
+    void frame() override { got.push_back("view.frame"); }
+    void save() override { got.push_back("files.save"); }
+    void saveAs() override { got.push_back("files.saveAs"); }
+    void open() override { got.push_back("files.open"); }
+    void newLevel() override { got.push_back("files.new"); }
+    void exportLevel(bool mission) override { got.push_back(mission ? "files.mission" : "files.level"); }
+    void exportTo() override { got.push_back("files.exportTo"); }
+    void takeSnapshot() override { got.push_back("files.snapshot"); }
+    void showInFolder() override { got.push_back("files.show"); }
+    void play(bool here) override { got.push_back(here ? "play.here" : "play.start"); }
+    void stopBuild() override { got.push_back("build.stop"); }
+    CommandTargets all() { return {this, this, this, this, this}; }
+};
+
+TEST(Commands, OthersGoToTheirTargetsAndOnlySomeRunWhileFlying) {
+    struct Case {
+        Command command;
+        std::string target;
+        bool whileFlying;
+    };
+    const Case cases[] = {
+        {Command::Paste, "edit.paste", false},         {Command::Duplicate, "edit.duplicate", false},
+        {Command::Insert, "edit.insert", false},       {Command::NextFace, "edit.next", false},
+        {Command::PreviousFace, "edit.previous", false}, {Command::Frame, "view.frame", false},
+        {Command::SaveAs, "files.saveAs", false},      {Command::Open, "files.open", false},
+        {Command::NewLevel, "files.new", false},       {Command::Save, "files.save", true},
+        {Command::Play, "play.start", true},           {Command::PlayFromHere, "play.here", true},
+        {Command::SendBackward, "edit.backward", true}, {Command::BringForward, "edit.forward", true},
+        {Command::ExportMission, "files.mission", true}, {Command::ExportLevel, "files.level", true},
+        {Command::ExportTo, "files.exportTo", true},   {Command::TakeSnapshot, "files.snapshot", true},
+        {Command::ShowInFolder, "files.show", true},   {Command::StopBuild, "build.stop", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Editor e(test::level(1));
+        e.setReady();
+        EXPECT_FALSE(run(e, c.command)) << "no target: nothing done";
+        Targets t;
+        CommandRunner runner(e, t.all());
+        EXPECT_TRUE(runner.run(c.command));
+        EXPECT_EQ(t.got, std::vector<std::string>{c.target});
+        e.setMode(Mode::Fly);
+        t.got.clear();
+        EXPECT_EQ(runner.run(c.command), c.whileFlying);
+        EXPECT_EQ(t.got.size(), c.whileFlying ? 1u : 0u);
     }
 }
 

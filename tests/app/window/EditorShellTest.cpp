@@ -447,27 +447,39 @@ private slots:
         shoot(*shell_, "shell-narrow");
     }
 
-    void playKeysAndItemsReachTheCommandHookInEitherMode() {
-        std::vector<Command> ran;
-        shell_->hooks().command = [&ran](Command c) { ran.push_back(c); };
+    void playKeysAndItemsReachTheirTargetsInEitherMode() {
+        // Where the commands land, in order.
+        struct Recorder final : PlayTarget, FileTarget {
+            std::vector<std::string> got;
+            void play(bool here) override { got.push_back(here ? "play here" : "play"); }
+            void save() override { got.push_back("save"); }
+            void saveAs() override { got.push_back("save as"); }
+            void open() override { got.push_back("open"); }
+            void newLevel() override { got.push_back("new"); }
+            void exportLevel(bool mission) override { got.push_back(mission ? "mission" : "level"); }
+            void exportTo() override { got.push_back("export to"); }
+            void takeSnapshot() override { got.push_back("snapshot"); }
+            void showInFolder() override { got.push_back("show"); }
+        } recorder;
+        shell_->commands().setTargets({.files = &recorder, .play = &recorder});
         shell_->setFocus();
         press(shell_.get(), Qt::Key_F9);
         press(shell_.get(), Qt::Key_F9, Qt::ShiftModifier);
         editor_->setMode(Mode::Fly);
         press(shell_.get(), Qt::Key_F9);
         editor_->setMode(Mode::Edit);
-        QCOMPARE(ran, (std::vector<Command>{Command::Play, Command::PlayFromHere, Command::Play}));
+        QCOMPARE(recorder.got, (std::vector<std::string>{"play", "play here", "play"}));
         QStringList items;
         for (QAction* a : shell_->exportButton()->menu()->actions())
             if (!a->isSeparator()) items << a->text().section('\n', 0, 0) + " " + a->shortcut().toString();
         QCOMPARE(items, (QStringList{"Mission to play ", "Level file ", "Export to… ", "Play F9",
                                      "Play from here Shift+F9"}));
-        shell_->exportButton()->menu()->actions().last()->trigger();
-        QCOMPARE(ran.back(), Command::PlayFromHere);
-        int askedWhere = 0;
-        shell_->hooks().exportLevelTo = [&askedWhere] { ++askedWhere; };
-        shell_->exportButton()->menu()->findChild<QAction*>("exportTo")->trigger();
-        QCOMPARE(askedWhere, 1);
+        recorder.got.clear();
+        for (QAction* a : shell_->exportButton()->menu()->actions())
+            if (!a->isSeparator()) a->trigger();
+        QCOMPARE(recorder.got,
+                 (std::vector<std::string>{"mission", "level", "export to", "play", "play here"}));
+        shell_->commands().setTargets({});
     }
 
     void followsTheSystemsDarkPalette() {

@@ -15,8 +15,8 @@
 #include "cubrik/app/saving/SettingsStore.h"
 #include "cubrik/doc/Ids.h"
 #include "cubrik/fly/PackLoader.h"
+#include "cubrik/tools/EditCommands.h"
 #include "cubrik/tools/Insert.h"
-#include "cubrik/tools/ListOps.h"
 #include "cubrik/app/view/EditView.h"
 #include "cubrik/app/runner/QtBuildRunner.h"
 #include "cubrik/fly/LevelReader.h"
@@ -63,6 +63,7 @@ struct EditorRoot::Parts {
     QPointer<view::EditView> view;
     std::unique_ptr<ToolLayer> tools;
     IdSource ids = randomIds();
+    std::unique_ptr<tools::EditCommands> edits;
     std::unique_ptr<QtClock> clock;
     QSettingsStore settings;
     std::unique_ptr<PreviewSource> pictures;
@@ -112,7 +113,6 @@ EditorRoot::EditorRoot(Host& host, QObject* parent)
     // The root goes with the window's content.
     setParent(shell_);
     wireBuilds();
-    wireExport();
     wireFly();
     wireView();
     wireCommands();
@@ -228,55 +228,13 @@ void EditorRoot::wireCommands() {
     shell_->hooks().canStepFace = [this] {
         return tools::canStepFace(*editor_->present(), editor_->selection());
     };
-    shell_->hooks().sendBackward = [this](bool backward) {
-        RoomRef r = editor_->selectedRoom();
-        if (!r) return;
-        auto edit = backward ? tools::sendBackward(editor_->present(), r->id)
-                             : tools::bringForward(editor_->present(), r->id);
-        if (edit) (void)editor_->commit(edit->state, edit->selection);
-    };
-    shell_->hooks().command = [this](Command c) { runCommand(c); };
+    parts_->edits = std::make_unique<tools::EditCommands>(*editor_, parts_->ids);
+    shell_->commands().setTargets({.edit = parts_->edits.get(), .view = this, .files = this, .play = this,
+                                   .build = this});
 }
 
-void EditorRoot::runCommand(Command c) {
-    if (!editor_->takesInput() && c != Command::Save && !playsLevel(c)) return;
-    auto apply = [this](Result<tools::ToolEdit> edit) {
-        if (!edit) {
-            editor_->say(edit.message(), true);
-            return;
-        }
-        (void)editor_->commit(edit->state, edit->selection);
-        if (edit->face) editor_->setFace(edit->face);
-    };
-    RoomRef selected = editor_->selectedRoom();
-    switch (c) {
-    case Command::Paste:
-        if (editor_->clipboard()) apply(tools::pasteRoom(editor_->present(), *editor_->clipboard(), parts_->ids));
-        break;
-    case Command::Duplicate:
-        if (selected) apply(tools::duplicateRoom(editor_->present(), selected->id, parts_->ids));
-        break;
-    case Command::Insert:
-        if (selected && editor_->face() &&
-            tools::canInsert(*editor_->present(), editor_->selection(), editor_->face()))
-            apply(tools::insertNext(editor_->present(), selected->id, *editor_->face(), parts_->ids));
-        break;
-    case Command::NextFace:
-    case Command::PreviousFace:
-        if (tools::canStepFace(*editor_->present(), editor_->selection()))
-            editor_->setFace(tools::stepFace(editor_->face(), c == Command::NextFace));
-        break;
-    case Command::Frame:
-        if (parts_->view) parts_->view->frame();
-        break;
-    case Command::Play:
-    case Command::PlayFromHere:
-        play(c == Command::PlayFromHere);
-        break;
-    default:
-        if (fileCommand) fileCommand(c);
-        break;
-    }
+void EditorRoot::frame() {
+    if (parts_->view) parts_->view->frame();
 }
 
 void EditorRoot::wireBuilds() {
@@ -289,8 +247,9 @@ void EditorRoot::wireBuilds() {
                         .brokeDown = [this](const std::string& said) { editor_->say(said, true); }});
     runner.start();
     runner.setState(editor_->present());
-    shell_->hooks().stopBuild = [this] { parts_->builds->runner().stop(); };
 }
+
+void EditorRoot::stopBuild() { parts_->builds->runner().stop(); }
 
 void EditorRoot::showBuild() {
     sendBlockout();
@@ -330,27 +289,26 @@ std::int64_t EditorRoot::elapsedSince(std::int64_t since) const {
     return parts_->builds->timers().now() - since;
 }
 
-void EditorRoot::wireExport() {
-    shell_->hooks().exportLevel = [this](bool mission) {
-        const BuildResultRef& built = parts_->builds->runner().built();
-        if (!built || built->b != editor_->present() || !built->bytes) return;
-        const std::string name = built->b->name;
-        const std::string base = exportBaseName(name);
-        ExportSaid said = exportToDownloads(host_, base, mission, [&](bool asMission) {
-            return asMission ? missionArchive(base, name, *built->bytes) : *built->bytes;
-        });
-        editor_->say(said.text, said.bad);
-    };
-    shell_->hooks().exportLevelTo = [this] {
-        const BuildResultRef built = parts_->builds->runner().built();
-        if (!built || built->b != editor_->present() || !built->bytes) return;
-        const std::string name = built->b->name;
-        const std::string base = exportBaseName(name);
-        auto said = exportToChosen(host_, parts_->settings, base, [&](bool asMission) {
-            return asMission ? missionArchive(base, name, *built->bytes) : *built->bytes;
-        });
-        if (said) editor_->say(said->text, said->bad);
-    };
+void EditorRoot::exportLevel(bool mission) {
+    const BuildResultRef& built = parts_->builds->runner().built();
+    if (!built || built->b != editor_->present() || !built->bytes) return;
+    const std::string name = built->b->name;
+    const std::string base = exportBaseName(name);
+    ExportSaid said = exportToDownloads(host_, base, mission, [&](bool asMission) {
+        return asMission ? missionArchive(base, name, *built->bytes) : *built->bytes;
+    });
+    editor_->say(said.text, said.bad);
+}
+
+void EditorRoot::exportTo() {
+    const BuildResultRef built = parts_->builds->runner().built();
+    if (!built || built->b != editor_->present() || !built->bytes) return;
+    const std::string name = built->b->name;
+    const std::string base = exportBaseName(name);
+    auto said = exportToChosen(host_, parts_->settings, base, [&](bool asMission) {
+        return asMission ? missionArchive(base, name, *built->bytes) : *built->bytes;
+    });
+    if (said) editor_->say(said->text, said->bad);
 }
 
 void EditorRoot::wireFly() {
@@ -449,36 +407,6 @@ void EditorRoot::wireSaving() {
     parts_->session = std::make_unique<LevelSession>(*editor_, sessionParts);
     LevelSession& session = *parts_->session;
 
-    fileCommand = [this](Command c) {
-        LevelSession& session = *parts_->session;
-        switch (c) {
-        case Command::Save: session.save(); break;
-        case Command::NewLevel: session.newLevel([this](Status) { showSnapshots(true); }); break;
-        case Command::SaveAs: {
-            // Where the level can't be saved, Save as… goes to a folder the user chooses.
-            if (session.readOnly() || session.saveFailure()) {
-                saveElsewhere([](bool) {});
-                break;
-            }
-            SaveAsDialog dialog(QString::fromStdString(editor_->present()->name), shell_);
-            if (dialog.exec() == QDialog::Accepted)
-                session.saveAs(dialog.name().toStdString(), [this](Status) { showSnapshots(true); });
-            break;
-        }
-        case Command::Open: openLevels(); break;
-        default: break;
-        }
-    };
-    shell_->hooks().showInFolder = [this] {
-        Status shown = host_.show(parts_->session->currentFile());
-        if (!shown) editor_->say(shown.message(), true);
-    };
-    shell_->hooks().takeSnapshot = [this] {
-        parts_->session->takeSnapshot(std::nullopt, [this](Result<std::string> id) {
-            showSnapshots(true);
-            if (id) shell_->rail()->renameSnapshot(QString::fromStdString(*id));
-        });
-    };
     shell_->hooks().goBack = [this](const std::string& id) {
         parts_->session->goBack(id, [this](Status) { showSnapshots(true); });
     };
@@ -532,6 +460,38 @@ bool EditorRoot::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void EditorRoot::save() { parts_->session->save(); }
+
+void EditorRoot::newLevel() {
+    parts_->session->newLevel([this](Status) { showSnapshots(true); });
+}
+
+void EditorRoot::saveAs() {
+    LevelSession& session = *parts_->session;
+    // Where the level can't be saved, Save as… goes to a folder the user chooses.
+    if (session.readOnly() || session.saveFailure()) {
+        saveElsewhere([](bool) {});
+        return;
+    }
+    SaveAsDialog dialog(QString::fromStdString(editor_->present()->name), shell_);
+    if (dialog.exec() == QDialog::Accepted)
+        session.saveAs(dialog.name().toStdString(), [this](Status) { showSnapshots(true); });
+}
+
+void EditorRoot::open() { openLevels(); }
+
+void EditorRoot::showInFolder() {
+    Status shown = host_.show(parts_->session->currentFile());
+    if (!shown) editor_->say(shown.message(), true);
+}
+
+void EditorRoot::takeSnapshot() {
+    parts_->session->takeSnapshot(std::nullopt, [this](Result<std::string> id) {
+        showSnapshots(true);
+        if (id) shell_->rail()->renameSnapshot(QString::fromStdString(*id));
+    });
 }
 
 void EditorRoot::askUnsaved() {

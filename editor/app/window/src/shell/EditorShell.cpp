@@ -86,7 +86,7 @@ QToolButton* overlayButton(const QString& text, QWidget* parent) {
 }  // namespace
 
 EditorShell::EditorShell(Host& host, std::shared_ptr<Editor> editor, QWidget* parent)
-    : QWidget(parent), host_(host), editor_(std::move(editor)) {
+    : QWidget(parent), host_(host), editor_(std::move(editor)), commands_(*editor_) {
     setObjectName("editorShell");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -154,9 +154,8 @@ void EditorShell::buildTitleBar() {
     productMenu_->addSeparator();
     addItem("Save", Command::Save);
     addItem("Save as…", Command::SaveAs);
-    connect(productMenu_->addAction("Show in folder"), &QAction::triggered, this, [this] {
-        if (hooks_.showInFolder) hooks_.showInFolder();
-    });
+    connect(productMenu_->addAction("Show in folder"), &QAction::triggered, this,
+            [this] { run(Command::ShowInFolder); });
     productMenu_->addSeparator();
     product->setMenu(productMenu_);
     leadRow->addWidget(product);
@@ -216,18 +215,12 @@ void EditorShell::buildTitleBar() {
     auto* exportMenu = new QMenu(export_);
     QAction* mission = exportMenu->addAction("Mission to play\n.zip with the .msn and .hog");
     QAction* level = exportMenu->addAction("Level file\n.rdl for Descent");
-    connect(mission, &QAction::triggered, this, [this] {
-        if (hooks_.exportLevel) hooks_.exportLevel(true);
-    });
-    connect(level, &QAction::triggered, this, [this] {
-        if (hooks_.exportLevel) hooks_.exportLevel(false);
-    });
+    connect(mission, &QAction::triggered, this, [this] { run(Command::ExportMission); });
+    connect(level, &QAction::triggered, this, [this] { run(Command::ExportLevel); });
     // Export writes into the downloads folder; this asks where.
     QAction* elsewhere = exportMenu->addAction("Export to…\na folder you choose");
     elsewhere->setObjectName("exportTo");
-    connect(elsewhere, &QAction::triggered, this, [this] {
-        if (hooks_.exportLevelTo) hooks_.exportLevelTo();
-    });
+    connect(elsewhere, &QAction::triggered, this, [this] { run(Command::ExportTo); });
     addPlayItems(exportMenu);
     export_->setMenu(exportMenu);
     trailRow->addWidget(export_);
@@ -295,9 +288,7 @@ void EditorShell::connectPanels() {
         editor_->select(room.toStdString());
         if (editor_->selectedRoom()) run(Command::Frame);
     });
-    connect(rail_, &ProjectRail::takeSnapshot, this, [this] {
-        if (hooks_.takeSnapshot) hooks_.takeSnapshot();
-    });
+    connect(rail_, &ProjectRail::takeSnapshot, this, [this] { run(Command::TakeSnapshot); });
     connect(rail_, &ProjectRail::goBack, this, [this](const QString& id) {
         if (hooks_.goBack) hooks_.goBack(id.toStdString());
     });
@@ -351,9 +342,7 @@ void EditorShell::connectPanels() {
         v.grid = step;
         editor_->setView(v);
     });
-    connect(status_, &StatusLineWidget::stopPressed, this, [this] {
-        if (hooks_.stopBuild) hooks_.stopBuild();
-    });
+    connect(status_, &StatusLineWidget::stopPressed, this, [this] { run(Command::StopBuild); });
     connect(railToggle_, &QToolButton::clicked, this,
             [this] { editor_->setProjectRail(!editor_->projectRail()); });
     connect(inspectorToggle_, &QToolButton::clicked, this,
@@ -382,12 +371,8 @@ void EditorShell::connectPanels() {
     connect(inspector_, &Inspector::insert, this, [this] { run(Command::Insert); });
     connect(inspector_, &Inspector::duplicate, this, [this] { run(Command::Duplicate); });
     connect(inspector_, &Inspector::remove, this, [this] { run(Command::Delete); });
-    connect(inspector_, &Inspector::sendBackward, this, [this] {
-        if (hooks_.sendBackward) hooks_.sendBackward(true);
-    });
-    connect(inspector_, &Inspector::bringForward, this, [this] {
-        if (hooks_.sendBackward) hooks_.sendBackward(false);
-    });
+    connect(inspector_, &Inspector::sendBackward, this, [this] { run(Command::SendBackward); });
+    connect(inspector_, &Inspector::bringForward, this, [this] { run(Command::BringForward); });
     connect(inspector_, &Inspector::faceHovered, this, [this](std::optional<FaceId> f) {
         if (hooks_.highlightFace) hooks_.highlightFace(f);
     });
@@ -395,13 +380,7 @@ void EditorShell::connectPanels() {
 
 // ---- Commands and keys ----
 
-void EditorShell::run(Command c) {
-    if (runsInState(c)) {
-        runCommand(*editor_, c);
-        return;
-    }
-    if (hooks_.command) hooks_.command(c);
-}
+void EditorShell::run(Command c) { (void)commands_.run(c); }
 
 Focus EditorShell::focusKind() const {
     QWidget* f = QApplication::focusWidget();

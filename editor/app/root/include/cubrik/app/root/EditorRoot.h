@@ -17,7 +17,13 @@ namespace cubrik {
 class Editor;
 class EditorShell;
 
-class EditorRoot : public QObject {
+// It carries out the commands that need the whole editor: the window's CommandRunner gives
+// them here (see cubrik/state/Commands.h).
+class EditorRoot : public QObject,
+                   private ViewTarget,
+                   private FileTarget,
+                   private PlayTarget,
+                   private BuildTarget {
     Q_OBJECT
 public:
     explicit EditorRoot(Host& host, QObject* parent = nullptr);
@@ -32,10 +38,22 @@ public:
 
 private:
     struct Parts;
+    // The commands' targets.
+    void frame() override;
+    void save() override;
+    void saveAs() override;
+    void open() override;
+    void newLevel() override;
+    void exportLevel(bool mission) override;
+    void exportTo() override;
+    void takeSnapshot() override;
+    void showInFolder() override;
+    void play(bool fromHere) override;
+    void stopBuild() override;
+
     void wireBuilds();
     void showBuild();
     std::int64_t elapsedSince(std::int64_t since) const;
-    void wireExport();
     void wireFly();
     void enterFly();
     void leaveFly();
@@ -44,7 +62,6 @@ private:
     void showInView(std::uint32_t changed);
     void sendBlockout();
     void wireCommands();
-    void runCommand(Command c);
     void wireSaving();
     // Asks what to do with changes that can't be saved, the window having stayed open.
     void askUnsaved();
@@ -52,18 +69,11 @@ private:
     void saveElsewhere(std::function<void(bool)> then);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void wirePlay();
-    void play(bool fromHere);
     // `dataFolder`: opened for the textures, with the game data folder's field focused.
     void showGameDialog(const std::string& note, bool dataFolder = false);
     void showSnapshots(bool always);
     void openLevels();
     void wireUpdates();
-
-public:
-    // The level file commands (Save, Save as, Open, New level), given by saving.
-    std::function<void(Command)> fileCommand;
-
-private:
 
     Host& host_;
     std::shared_ptr<Editor> editor_;

@@ -59,24 +59,17 @@ struct ShellBuild {
 class EditorShell : public QWidget {
     Q_OBJECT
 public:
-    // Commands the shell can't carry out alone; each hook is optional.
+    // What the window tells the parts around it, beside its commands; each hook is optional.
     struct Hooks {
-        std::function<void(Command)> command;  // paste, duplicate, insert, faces, frame, files
-        std::function<void()> stopBuild;
-        std::function<void(bool mission)> exportLevel;
-        std::function<void()> exportLevelTo;  // asks where, and which of the two
         std::function<void(bool fly)> modeChanged;
-        std::function<void()> takeSnapshot;
         std::function<void(const std::string&)> goBack;
         std::function<void(const std::string&, const std::string&)> renameSnapshot;
         std::function<void(const std::string&)> deleteSnapshot;
         std::function<void(const NewPrimitiveForm&)> formEdited;
-        std::function<void(bool)> sendBackward;  // true: backward
         std::function<void(std::optional<FaceId>)> highlightFace;
         std::function<bool()> canStepFace;
         std::function<void(int, int)> toolsPanelMoved;  // where the user left it
         std::function<void()> showLevels;
-        std::function<void()> showInFolder;
     };
 
     EditorShell(Host& host, std::shared_ptr<Editor> editor, QWidget* parent = nullptr);
@@ -84,6 +77,9 @@ public:
 
     Editor& editor() { return *editor_; }
     Hooks& hooks() { return hooks_; }
+    // Every key, menu item and button of the window runs its command here; the editor gives it
+    // the targets of the commands its state doesn't carry out.
+    CommandRunner& commands() { return commands_; }
 
     // Puts the 3D view (or whatever stands in for it) under the floating panels.
     void setView(QWidget* view);
@@ -141,6 +137,7 @@ private:
     std::shared_ptr<Editor> editor_;
     int listener_ = -1;
     Hooks hooks_;
+    CommandRunner commands_;
     ShellBuild build_;
 
     TitleBar* titleBar_ = nullptr;
