@@ -59,5 +59,27 @@ TEST(InspectorFields, FaceGrid) {
     EXPECT_EQ(faceCell(r, FaceId::ZPlus, FaceState::Joined).accessibleName, "Back: joined");
 }
 
+TEST(InspectorFields, FaceCellsNameDoorsAndTheirKeys) {
+    struct Case {
+        SideKind sides;
+        DoorKey key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {SideKind::Grate, DoorKey::None, "Grate"},   {SideKind::Door, DoorKey::None, "Door"},
+        {SideKind::Door, DoorKey::Gold, "Gold door"}, {SideKind::Exit, DoorKey::None, "Exit"},
+        {SideKind::Exit, DoorKey::Red, "Exit"},  // only a door's key counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Room r;
+        r.sides = c.sides;
+        r.key = c.key;
+        FaceCell cell = faceCell(r, FaceId::XPlus, FaceState::Inside);
+        EXPECT_EQ(cell.shown, c.shown);
+        EXPECT_TRUE(cell.toggle && cell.on);
+    }
+}
+
 }  // namespace
 }  // namespace cubrik

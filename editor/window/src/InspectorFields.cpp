@@ -18,6 +18,25 @@ std::string_view trimmed(std::string_view s) {
 
 double noMinusZero(double v) { return v == 0 ? 0.0 : v; }
 
+// What the box's sides are where its faces lie inside other boxes.
+std::string sideName(const Room& room) {
+    switch (room.sides) {
+    case SideKind::Grate: return "Grate";
+    case SideKind::Illusion: return "Illusion";
+    case SideKind::Exit: return "Exit";
+    case SideKind::Door:
+        switch (room.key) {
+        case DoorKey::Blue: return "Blue door";
+        case DoorKey::Red: return "Red door";
+        case DoorKey::Gold: return "Gold door";
+        case DoorKey::None: break;
+        }
+        return "Door";
+    case SideKind::Open: break;
+    }
+    return "Open";
+}
+
 std::string lowered(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -62,7 +81,7 @@ FaceCell faceCell(const Room& room, FaceId face, std::optional<FaceState> state)
         bool open = std::find(room.open.begin(), room.open.end(), face) != room.open.end();
         cell.toggle = true;
         cell.on = !open;
-        cell.shown = open ? "Open" : room.sides == SideKind::Grate ? "Grate" : "Illusion";
+        cell.shown = open ? "Open" : sideName(room);
         break;
     }
     }

@@ -206,6 +206,31 @@ private slots:
         QCOMPARE(positionX->edit()->text(), QString("13"));
     }
 
+    QToolButton* choice(const QString& text) {
+        for (QToolButton* b : shell_->inspector()->findChildren<QToolButton*>())
+            if (b->text() == text && b->isVisible()) return b;
+        return nullptr;
+    }
+
+    void inspectorMakesDoorsExitsKeysAndEnergyCentres() {
+        editor_->select(std::string("r1"));
+        QVERIFY(!choice("Gold"));  // the key row is a door's only
+        QVERIFY(choice("Door"));
+        QTest::mouseClick(choice("Door"), Qt::LeftButton);
+        QCOMPARE(editor_->present()->rooms[0]->sides, SideKind::Door);
+        QTRY_VERIFY(choice("Gold"));
+        QTest::mouseClick(choice("Gold"), Qt::LeftButton);
+        QCOMPARE(editor_->present()->rooms[0]->key, DoorKey::Gold);
+        QTest::mouseClick(choice("Energy centre"), Qt::LeftButton);
+        QVERIFY(editor_->present()->rooms[0]->energy);
+        QCOMPARE(editor_->history().pastSize(), size_t(3));
+        QTest::qWait(100);
+        shoot(*shell_, "inspector-door");
+        QTest::mouseClick(choice("Exit"), Qt::LeftButton);
+        QCOMPARE(editor_->present()->rooms[0]->sides, SideKind::Exit);
+        QTRY_VERIFY(!choice("Gold"));
+    }
+
     NumberField* field(const QString& name) {
         for (NumberField* f : shell_->inspector()->findChildren<NumberField*>())
             if (f->edit()->accessibleName() == name) return f;

@@ -204,9 +204,26 @@ void Inspector::build() {
     line->addWidget(theme_);
     column->addWidget(themeRow_);
 
+    energyRow_ = titledRow({}, body, &line);
+    energy_ = onOff("Energy centre", "Refuels a ship's energy inside this box", energyRow_);
+    line->addWidget(energy_);
+    column->addWidget(energyRow_);
+
     insideRow_ = titledRow("Inside other boxes", body, &line);
-    inside_ = choiceGroup({"Open", "Grate", "Illusion"}, line, insideRow_);
+    // In the order of SideKind; doors on a second line, as five don't fit one.
+    inside_ = choiceGroup({"Open", "Grate", "Illusion", "Door", "Exit"}, nullptr, insideRow_);
+    auto* doors = new QHBoxLayout;
+    doors->setSpacing(4);
+    for (QAbstractButton* b : inside_->buttons()) (inside_->id(b) < 3 ? line : doors)->addWidget(b);
+    static_cast<QBoxLayout*>(insideRow_->layout())->addLayout(doors);
+    inside_->button(static_cast<int>(SideKind::Door))->setToolTip("Opens when a ship flies at it");
+    inside_->button(static_cast<int>(SideKind::Exit))
+        ->setToolTip("Locked until the reactor is destroyed; flying through it ends the level");
     column->addWidget(insideRow_);
+
+    keyRow_ = titledRow("Key", body, &line);
+    key_ = choiceGroup({"None", "Blue", "Red", "Gold"}, line, keyRow_);
+    column->addWidget(keyRow_);
 
     grateRow_ = titledRow({}, body, &line);
     grate_ = new QComboBox(grateRow_);
@@ -319,6 +336,9 @@ void Inspector::build() {
     connect(inside_, &QButtonGroup::idClicked, this, [this](int id) {
         editRoom([id](Room& r) { r.sides = static_cast<SideKind>(id); });
     });
+    connect(key_, &QButtonGroup::idClicked, this,
+            [this](int id) { editRoom([id](Room& r) { r.key = static_cast<DoorKey>(id); }); });
+    connect(energy_, &QToolButton::clicked, this, [this](bool on) { editRoom([on](Room& r) { r.energy = on; }); });
     connect(grate_, &QComboBox::activated, this, [this](int i) {
         int id = grate_->itemData(i).toInt();
         editRoom([id](Room& r) { r.grate = id; });
@@ -401,7 +421,7 @@ void Inspector::showForm(const NewPrimitiveForm& form, int gridStep) {
     fit_->setChecked(form.fit);
     snapRow_->setVisible(true);
     snap_->setChecked(form.snap);
-    for (QWidget* w : {themeRow_, insideRow_, grateRow_, facesRow_, positionRow_, turnRow_,
+    for (QWidget* w : {themeRow_, insideRow_, keyRow_, energyRow_, grateRow_, facesRow_, positionRow_, turnRow_,
                        static_cast<QWidget*>(squareUp_), static_cast<QWidget*>(onlySolids_),
                        orderRow_, faceRow_, nameRow_, actionsRow_})
         w->hide();
@@ -432,6 +452,10 @@ void Inspector::showRoom(const InspectorRoom& shown, const QString& gizmo, int g
     theme_->setCurrentIndex(static_cast<int>(r.theme));
     insideRow_->setVisible(!r.solid);
     inside_->button(static_cast<int>(r.sides))->setChecked(true);
+    keyRow_->setVisible(!r.solid && r.sides == SideKind::Door);
+    key_->button(static_cast<int>(r.key))->setChecked(true);
+    energyRow_->setVisible(!r.solid);
+    energy_->setChecked(r.energy);
     grateRow_->setVisible(!r.solid && r.sides == SideKind::Grate);
     grate_->setCurrentIndex(std::max(0, grate_->findData(grateOf(r))));
     facesRow_->setVisible(!r.solid && r.sides != SideKind::Open);

@@ -111,6 +111,10 @@ private:
     QComboBox* theme_;
     QWidget* insideRow_;
     QButtonGroup* inside_;
+    QWidget* keyRow_;
+    QButtonGroup* key_;
+    QWidget* energyRow_;
+    QToolButton* energy_;
     QWidget* grateRow_;
     QComboBox* grate_;
     QWidget* facesRow_;
