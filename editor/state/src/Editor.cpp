@@ -134,6 +134,13 @@ RoomRef Editor::selectedRoom() const {
     return nullptr;
 }
 
+const Thing* Editor::selectedThing() const {
+    if (!selection_) return nullptr;
+    for (const Thing& t : present()->things)
+        if (t.id == *selection_) return &t;
+    return nullptr;
+}
+
 void Editor::select(std::optional<std::string> room) {
     if (room == selection_) return;
     selection_ = std::move(room);
@@ -167,9 +174,11 @@ bool Editor::cut() { return copy() && deleteSelected(); }
 
 bool Editor::deleteSelected() {
     auto room = selectedRoom();
-    if (!room) return false;
+    const Thing* thing = room ? nullptr : selectedThing();
+    if (!room && !thing) return false;
     auto next = std::make_shared<Blockout>(*present());
-    std::erase(next->rooms, room);
+    if (room) std::erase(next->rooms, room);
+    else std::erase_if(next->things, [id = thing->id](const Thing& t) { return t.id == id; });
     if (!commit(std::move(next))) return false;
     select(std::nullopt);
     return true;

@@ -2,6 +2,7 @@
 
 #include "cubrik/tools/Insert.h"
 #include "cubrik/tools/ListOps.h"
+#include "cubrik/tools/ThingEdits.h"
 
 namespace cubrik::tools {
 namespace {
@@ -23,6 +24,8 @@ void EditCommands::paste() {
 
 void EditCommands::duplicate() {
     if (RoomRef r = editor_.selectedRoom()) apply(editor_, duplicateRoom(editor_.present(), r->id, ids_));
+    else if (const Thing* t = editor_.selectedThing())
+        apply(editor_, duplicateThing(editor_.present(), t->id, ids_));
 }
 
 void EditCommands::insert() {

@@ -90,8 +90,11 @@ public:
 
     // ---- Selection and faces ----
     const std::optional<std::string>& selection() const { return selection_; }
-    // The selected room when the present state has it.
+    // The selected room when the present state has it. A selection may name a thing instead
+    // (rooms and things never share ids).
     RoomRef selectedRoom() const;
+    // The selected thing when the present state has it; valid until the state changes.
+    const Thing* selectedThing() const;
     std::optional<FaceId> face() const { return face_; }
     const std::optional<PendingFace>& pendingFace() const { return pendingFace_; }
     void select(std::optional<std::string> room);
@@ -102,7 +105,7 @@ public:
     const RoomRef& clipboard() const { return clipboard_; }
     bool copy();          // false without a selected room
     bool cut();           // copy, then delete
-    bool deleteSelected();  // one undo step, clears the selection; false without a selected room
+    bool deleteSelected();  // one undo step, clears the selection; false without a selected room or thing
 
     // ---- Tools and view ----
     Tool tool() const { return tool_; }

@@ -1,0 +1,38 @@
+#pragma once
+// Putting things in the level (the reactor, robots, powerups, hostages, player starts) and
+// changing them: each edit gives a new state with the thing to select, as the box tools do.
+#include <optional>
+#include <string_view>
+
+#include "cubrik/builder/Blockout.h"
+#include "cubrik/doc/Ids.h"
+#include "cubrik/tools/Edit.h"
+#include "cubrik/tools/Placement.h"
+
+namespace cubrik::tools {
+
+// How far a new thing is put back from the face it's placed on, towards the camera, so that
+// it stands inside the room it was put in rather than in its wall.
+inline constexpr double THING_CLEARANCE = 10;
+// How far along x a duplicate goes.
+inline constexpr double THING_COPY_STEP = 20;
+
+inline constexpr std::string_view NO_SUCH_THING = "Select a thing first.";
+inline constexpr std::string_view TOO_MANY_THINGS = "A level holds up to 2000 things.";
+
+// The thing with that id, or none.
+const Thing* thingOf(const Blockout& b, std::string_view id);
+
+// Where a new thing goes for the pointer: before the face under it, else on the ground; none
+// when neither is in sight or the place lies past the level's bounds.
+std::optional<V3> placeThing(const PointerView& pointer, const std::optional<BoxHit>& hit);
+
+// The state with `t` added at the end of the things with a new id, selected.
+Result<ToolEdit> addThing(const BlockoutRef& b, Thing t, const IdSource& ids);
+// The state with the thing of t's id given t's fields (kept within the level's bounds).
+Result<ToolEdit> changeThing(const BlockoutRef& b, const Thing& t);
+// A copy beside it (along x), selected.
+Result<ToolEdit> duplicateThing(const BlockoutRef& b, std::string_view id, const IdSource& ids);
+Result<ToolEdit> deleteThing(const BlockoutRef& b, std::string_view id);
+
+}  // namespace cubrik::tools

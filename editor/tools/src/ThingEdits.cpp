@@ -1,0 +1,99 @@
+#include "cubrik/tools/ThingEdits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cubrik/doc/Limits.h"
+
+namespace cubrik::tools {
+namespace {
+
+std::optional<std::size_t> thingIndex(const Blockout& b, std::string_view id) {
+    for (std::size_t i = 0; i < b.things.size(); ++i)
+        if (b.things[i].id == id) return i;
+    return std::nullopt;
+}
+
+bool placeInBounds(V3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(p.x) <= MAX_POSITION &&
+           std::abs(p.y) <= MAX_POSITION && std::abs(p.z) <= MAX_POSITION;
+}
+
+// Positions rounded to whole units, as boxes are, within the bounds; the facing within a turn.
+Thing kept(Thing t) {
+    for (double* v : {&t.at.x, &t.at.y, &t.at.z})
+        *v = std::isfinite(*v) ? std::clamp(std::round(*v), -MAX_POSITION, MAX_POSITION) : 0.0;
+    t.facing = std::isfinite(t.facing) ? std::fmod(t.facing, 360.0) : 0.0;
+    // No -0 in the file.
+    for (double* v : {&t.at.x, &t.at.y, &t.at.z, &t.facing})
+        if (*v == 0) *v = 0;
+    return t;
+}
+
+BlockoutRef withThings(const Blockout& b, std::vector<Thing> things) {
+    auto next = std::make_shared<Blockout>(b);
+    next->things = std::move(things);
+    return next;
+}
+
+// An id no room or thing has.
+std::string freshId(const Blockout& b, const IdSource& ids) {
+    for (;;) {
+        std::string id = ids();
+        if (!indexOf(b, id) && !thingIndex(b, id)) return id;
+    }
+}
+
+}  // namespace
+
+const Thing* thingOf(const Blockout& b, std::string_view id) {
+    auto i = thingIndex(b, id);
+    return i ? &b.things[*i] : nullptr;
+}
+
+std::optional<V3> placeThing(const PointerView& pointer, const std::optional<BoxHit>& hit) {
+    std::optional<V3> at;
+    if (hit) at = hit->point - unit(pointer.ray.dir) * THING_CLEARANCE;
+    else if (auto ground = groundHit(pointer.ray)) at = *ground + V3{0, THING_CLEARANCE, 0};
+    if (!at || !placeInBounds(*at)) return std::nullopt;
+    return at;
+}
+
+Result<ToolEdit> addThing(const BlockoutRef& b, Thing t, const IdSource& ids) {
+    if (b->things.size() >= MAX_THINGS) return Error{std::string(TOO_MANY_THINGS)};
+    t.id = freshId(*b, ids);
+    t.raw.clear();
+    std::vector<Thing> things = b->things;
+    things.push_back(kept(std::move(t)));
+    const std::string id = things.back().id;
+    return ToolEdit{withThings(*b, std::move(things)), id, std::nullopt};
+}
+
+Result<ToolEdit> changeThing(const BlockoutRef& b, const Thing& t) {
+    auto i = thingIndex(*b, t.id);
+    if (!i) return Error{std::string(NO_SUCH_THING)};
+    std::vector<Thing> things = b->things;
+    things[*i] = kept(t);
+    return ToolEdit{withThings(*b, std::move(things)), t.id, std::nullopt};
+}
+
+Result<ToolEdit> duplicateThing(const BlockoutRef& b, std::string_view id, const IdSource& ids) {
+    const Thing* t = thingOf(*b, id);
+    if (!t) return Error{std::string(NO_SUCH_THING)};
+    Thing copy = *t;
+    copy.at.x += copy.at.x + THING_COPY_STEP <= MAX_POSITION ? THING_COPY_STEP : -THING_COPY_STEP;
+    return addThing(b, std::move(copy), ids);
+}
+
+Result<ToolEdit> deleteThing(const BlockoutRef& b, std::string_view id) {
+    auto i = thingIndex(*b, id);
+    if (!i) return Error{std::string(NO_SUCH_THING)};
+    std::vector<Thing> things = b->things;
+    things.erase(things.begin() + static_cast<std::ptrdiff_t>(*i));
+    return ToolEdit{withThings(*b, std::move(things)), std::nullopt, std::nullopt};
+}
+
+}  // namespace cubrik::tools

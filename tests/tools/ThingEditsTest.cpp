@@ -1,0 +1,91 @@
+#include "cubrik/tools/ThingEdits.h"
+
+#include <gtest/gtest.h>
+
+#include "Helpers.h"
+#include "cubrik/state/Commands.h"
+#include "cubrik/tools/EditCommands.h"
+
+namespace cubrik::tools::test {
+namespace {
+
+Thing reactor(V3 at) {
+    Thing t;
+    t.kind = ThingKind::Reactor;
+    t.at = at;
+    return t;
+}
+
+TEST(ThingEdits, PlacedBeforeTheFaceUnderThePointerElseOnTheGround) {
+    const ViewCamera cam = lookingAt({0, 50, -200}, {0, 50, 0});
+    BoxHit hit{0, {0, 50, 0}, {0, 0, -1}};
+    auto onFace = placeThing(pointerAt(cam, {0, 50, 0}), hit);
+    ASSERT_TRUE(onFace);
+    EXPECT_NEAR(onFace->z, -THING_CLEARANCE, 1e-9) << "back towards the camera, off the wall";
+    EXPECT_NEAR(onFace->y, 50, 1e-9);
+
+    const ViewCamera above = lookingAt({0, 100, -100}, {0, 0, 0});
+    auto ground = placeThing(pointerAt(above, {0, 0, 0}), std::nullopt);
+    ASSERT_TRUE(ground);
+    EXPECT_NEAR(ground->y, THING_CLEARANCE, 1e-9);
+
+    const ViewCamera sky = lookingAt({0, 100, 0}, {0, 200, 10});
+    EXPECT_FALSE(placeThing(pointerAt(sky, {0, 200, 10}), std::nullopt)) << "nothing in sight";
+    BoxHit far{0, {40000, 0, 0}, {1, 0, 0}};
+    EXPECT_FALSE(placeThing(pointerAt(cam, {0, 50, 0}), far)) << "past the level's bounds";
+}
+
+TEST(ThingEdits, AddChangeDuplicateDeleteKeepIdsFreshAndPlacesInBounds) {
+    auto b = stateOf({box("n1", 0, 0, 0, 100, 100, 100)});
+    auto added = addThing(b, reactor({10.4, 20.6, -0.2}), countingIds());
+    ASSERT_TRUE(added);
+    ASSERT_EQ(added->state->things.size(), 1u);
+    const Thing& t = added->state->things[0];
+    EXPECT_EQ(t.id, "n2") << "n1 is a box's";
+    EXPECT_EQ(added->selection, "n2");
+    EXPECT_EQ(t.at, (V3{10, 21, 0}));
+    EXPECT_FALSE(std::signbit(t.at.z));
+
+    Thing moved = t;
+    moved.at = {1e9, 5, 5};
+    moved.facing = 450;
+    auto changed = changeThing(added->state, moved);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->state->things[0].at.x, 30000);
+    EXPECT_EQ(changed->state->things[0].facing, 90);
+
+    auto copy = duplicateThing(changed->state, "n2", countingIds());
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->state->things.size(), 2u);
+    EXPECT_EQ(copy->state->things[1].at.x, 30000 - THING_COPY_STEP) << "stays inside the bounds";
+    EXPECT_EQ(copy->state->things[1].kind, ThingKind::Reactor);
+
+    auto gone = deleteThing(copy->state, "n2");
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->state->things.size(), 1u);
+    EXPECT_EQ(deleteThing(gone->state, "n2").message(), NO_SUCH_THING);
+    EXPECT_EQ(gone->state->rooms, b->rooms) << "the boxes are shared, untouched";
+}
+
+TEST(ThingEdits, ASelectedThingIsDeletedDuplicatedAndUndoneLikeABox) {
+    auto b = stateOf({box("a", 0, 0, 0, 100, 100, 100)});
+    auto added = addThing(b, reactor({50, 50, 50}), countingIds());
+    ASSERT_TRUE(added);
+    Editor e(added->state);
+    e.setReady();
+    EditCommands edits(e, countingIds());
+    CommandRunner runner(e, {.edit = &edits});
+    e.select("n1");
+    ASSERT_TRUE(e.selectedThing());
+    EXPECT_FALSE(e.selectedRoom());
+    runner.run(Command::Duplicate);
+    EXPECT_EQ(e.present()->things.size(), 2u);
+    EXPECT_TRUE(runner.run(Command::Delete));
+    EXPECT_EQ(e.present()->things.size(), 1u);
+    EXPECT_FALSE(e.selection());
+    EXPECT_TRUE(runner.run(Command::Undo));
+    EXPECT_EQ(e.present()->things.size(), 2u);
+}
+
+}  // namespace
+}  // namespace cubrik::tools::test
