@@ -6,6 +6,7 @@
 #include "cubrik/app/window/TitleBar.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -191,7 +192,7 @@ private slots:
         auto fields = shell_->inspector()->findChildren<NumberField*>();
         NumberField* positionX = nullptr;
         for (NumberField* f : fields)
-            if (f->edit()->accessibleName() == "Position x") positionX = f;
+            if (f->edit()->accessibleName() == "Position x" && f->isVisible()) positionX = f;
         QVERIFY(positionX);
         positionX->edit()->setFocus();
         positionX->edit()->selectAll();
@@ -231,9 +232,63 @@ private slots:
         QTRY_VERIFY(!choice("Gold"));
     }
 
+    void thingsAreListedAndInspected() {
+        auto b = std::make_shared<Blockout>(*editor_->present());
+        Thing reactor;
+        reactor.id = "t1";
+        reactor.kind = ThingKind::Reactor;
+        reactor.at = {60, 30, 60};
+        Thing robot = reactor;
+        robot.id = "t2";
+        robot.kind = ThingKind::Robot;
+        robot.type = 2;  // Spider
+        b->things = {reactor, robot};
+        QVERIFY(editor_->commit(b));
+        RoomListModel* rows = shell_->rail()->rooms();
+        QCOMPARE(rows->rowCount(), 5);
+        QCOMPARE(rows->index(3).data(Qt::DisplayRole).toString(), QString("Reactor"));
+        QCOMPARE(rows->index(4).data(Qt::DisplayRole).toString(), QString("Spider"));
+        QCOMPARE(rows->index(4).data(RoomListModel::BadgeRole).toString(), QString("Robot"));
+
+        emit shell_->rail()->roomClicked("t2");
+        QCOMPARE(editor_->selection(), std::optional<std::string>("t2"));
+        QTRY_VERIFY(shell_->inspector()->isVisible());
+        QComboBox* typeList = nullptr;
+        for (QComboBox* c : shell_->inspector()->findChildren<QComboBox*>())
+            if (c->accessibleName() == "Type") typeList = c;
+        QVERIFY(typeList && typeList->isVisible());
+        QCOMPARE(typeList->currentText(), QString("Spider"));
+        const std::size_t steps = editor_->history().pastSize();
+        typeList->setCurrentIndex(0);
+        emit typeList->activated(0);
+        QCOMPARE(editor_->present()->things[1].type, 0);
+        NumberField* up = nullptr;
+        for (NumberField* f : shell_->inspector()->findChildren<NumberField*>())
+            if (f->edit()->accessibleName() == "Position z" && f->isVisible()) up = f;
+        QVERIFY(up);
+        up->edit()->setFocus();
+        up->edit()->selectAll();
+        QTest::keyClicks(up->edit(), "45");
+        QTest::keyClick(up->edit(), Qt::Key_Return);
+        QCOMPARE(editor_->present()->things[1].at.y, 45.0);  // the user's z is the level's height
+        QCOMPARE(editor_->history().pastSize(), steps + 2);
+        QTest::qWait(100);
+        shoot(*shell_, "inspector-thing");
+
+        emit shell_->rail()->roomClicked("t1");
+        QTRY_VERIFY(!typeList->isVisible());  // a reactor has no type
+        QPushButton* remove = nullptr;
+        for (QPushButton* b : shell_->inspector()->findChildren<QPushButton*>())
+            if (b->text() == "Delete" && b->isVisible()) remove = b;
+        QVERIFY(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(editor_->present()->things.size(), std::size_t(1));
+        QCOMPARE(rows->rowCount(), 4);
+    }
+
     NumberField* field(const QString& name) {
         for (NumberField* f : shell_->inspector()->findChildren<NumberField*>())
-            if (f->edit()->accessibleName() == name) return f;
+            if (f->edit()->accessibleName() == name && f->isVisible()) return f;
         return nullptr;
     }
 

@@ -166,6 +166,14 @@ void Inspector::build() {
     heading_->setObjectName("inspectorHeading");
     column->addWidget(heading_);
 
+    // A box's fields, or a thing's: one page shows at a time.
+    QVBoxLayout* bodyColumn = column;
+    roomPage_ = new QWidget(body);
+    column = new QVBoxLayout(roomPage_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    bodyColumn->addWidget(roomPage_);
+
     QBoxLayout* line = nullptr;
     QWidget* kindRow = titledRow("Kind", body, &line);
     kind_ = choiceGroup({"Space", "Solid"}, line, kindRow);
@@ -312,7 +320,9 @@ void Inspector::build() {
     line->addWidget(duplicate);
     line->addWidget(remove);
     column->addWidget(actionsRow_);
-    column->addStretch(1);
+
+    buildThingPage(body, bodyColumn);
+    bodyColumn->addStretch(1);
 
     // ---- What each control sets ----
     connect(kind_, &QButtonGroup::idClicked, this, [this](int id) {
@@ -372,6 +382,92 @@ void Inspector::build() {
     connect(name_, &QLineEdit::textEdited, this, &Inspector::nameTyped);
 }
 
+void Inspector::buildThingPage(QWidget* body, QVBoxLayout* bodyColumn) {
+    thingPage_ = new QWidget(body);
+    auto* column = new QVBoxLayout(thingPage_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    bodyColumn->addWidget(thingPage_);
+    QBoxLayout* line = nullptr;
+
+    thingTypeRow_ = titledRow("Type", thingPage_, &line);
+    thingType_ = new QComboBox(thingTypeRow_);
+    thingType_->setAccessibleName("Type");
+    line->addWidget(thingType_);
+    column->addWidget(thingTypeRow_);
+
+    QWidget* at = titledRow("Position", thingPage_, &line);
+    const char* axes[3] = {"x", "y", "z"};
+    for (int k = 0; k < 3; ++k) {
+        QLabel* axis = plainLabel(axes[k], at);
+        axis->setObjectName("axisMark");
+        line->addWidget(axis);
+        thingAt_[k] = new NumberField(QStringLiteral("Position ") + axes[k], POSITION_FIELD, at);
+        line->addWidget(thingAt_[k], 1);
+    }
+    column->addWidget(at);
+
+    QWidget* facingRow = titledRow("Facing (degrees)", thingPage_, &line);
+    facing_ = new NumberField("Facing", TURN_FIELD, facingRow);
+    facing_->setStep(45);
+    line->addWidget(facing_, 1);
+    column->addWidget(facingRow);
+
+    QWidget* actions = titledRow({}, thingPage_, &line);
+    auto* duplicate = new QPushButton("Duplicate", actions);
+    auto* remove = new QPushButton("Delete", actions);
+    line->addWidget(duplicate);
+    line->addWidget(remove);
+    column->addWidget(actions);
+    thingPage_->hide();
+
+    connect(thingType_, &QComboBox::activated, this,
+            [this](int i) { editThing([i](Thing& t) { t.type = i; }); });
+    for (int k = 0; k < 3; ++k) {
+        // As for boxes: the user's y is the level's z (deep) and the user's z the level's y (up).
+        connect(thingAt_[k], &NumberField::valueSet, this, [this, k](int v) {
+            editThing([k, v](Thing& t) { (k == 0 ? t.at.x : k == 1 ? t.at.z : t.at.y) = v; });
+        });
+    }
+    connect(facing_, &NumberField::valueSet, this, [this](int v) { editThing([v](Thing& t) { t.facing = v; }); });
+    connect(duplicate, &QPushButton::clicked, this, &Inspector::duplicate);
+    connect(remove, &QPushButton::clicked, this, &Inspector::remove);
+}
+
+void Inspector::editThing(const std::function<void(Thing&)>& change) {
+    if (!thingMode_) return;
+    Thing next = thing_;
+    change(next);
+    if (next == thing_) return;
+    emit thingEdited(next);
+}
+
+void Inspector::showThing(const Thing& t, int gridStep) {
+    formMode_ = false;
+    thingMode_ = true;
+    thing_ = t;
+    roomPage_->hide();
+    thingPage_->show();
+    heading_->setText(QString::fromStdString(thingName(t)));
+    const bool typed = t.kind == ThingKind::Robot || t.kind == ThingKind::Powerup;
+    thingTypeRow_->setVisible(typed);
+    if (typed && thingTypesOf_ != t.kind) {
+        thingType_->clear();
+        if (t.kind == ThingKind::Robot)
+            for (const RobotRow& r : ROBOTS) thingType_->addItem(qs(r.name));
+        else
+            for (const PowerupRow& p : POWERUPS) thingType_->addItem(qs(p.name));
+        thingTypesOf_ = t.kind;
+    }
+    if (typed) thingType_->setCurrentIndex(t.type);
+    const double at[3] = {t.at.x, t.at.z, t.at.y};
+    for (int k = 0; k < 3; ++k) {
+        thingAt_[k]->setStep(gridStep);
+        thingAt_[k]->setValue(at[k]);
+    }
+    facing_->setValue(noMinusZero(t.facing));
+}
+
 void Inspector::editRoom(const std::function<void(Room&)>& change) {
     if (formMode_) return;
     Room next = current_.room;
@@ -404,6 +500,9 @@ void Inspector::showForm(const NewPrimitiveForm& form, int gridStep) {
     formMode_ = true;
     form_ = form;
     heading_->setText("New primitive");
+    thingMode_ = false;
+    thingPage_->hide();
+    roomPage_->show();
     bool solid = form.solid;
     kind_->button(solid ? 1 : 0)->setChecked(true);
     Shape shape = form.shape.value_or(Shape::Box);
@@ -437,6 +536,9 @@ void Inspector::showRoom(const InspectorRoom& shown, const QString& gizmo, int g
     current_ = shown;
     const Room& r = shown.room;
     heading_->setText("Selection");
+    thingMode_ = false;
+    thingPage_->hide();
+    roomPage_->show();
     kind_->button(r.solid ? 1 : 0)->setChecked(true);
     Shape shape = r.shape == Shape::Polygon ? Shape::Cylinder : r.shape;
     shape_->button(static_cast<int>(shape))->setChecked(true);

@@ -9,6 +9,7 @@
 #include "cubrik/app/window/TitleBar.h"
 #include "cubrik/tools/ListOps.h"
 #include "cubrik/tools/NewPrimitive.h"
+#include "cubrik/tools/ThingEdits.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -354,6 +355,10 @@ void EditorShell::connectPanels() {
             if (r->id == room.id) r = std::make_shared<const Room>(room);
         (void)editor_->commit(std::move(next));
     });
+    connect(inspector_, &Inspector::thingEdited, this, [this](const Thing& thing) {
+        auto edit = tools::changeThing(editor_->present(), thing);
+        if (edit) (void)editor_->commit(edit->state, edit->selection);
+    });
     connect(inspector_, &Inspector::nameTyped, this, [this](const QString& name) {
         RoomRef selected = editor_->selectedRoom();
         if (!selected) return;
@@ -489,7 +494,10 @@ void EditorShell::refresh(std::uint32_t changed) {
     }
     if (changed & (CHANGED_SELECTION | CHANGED_STATE)) {
         RoomRef selected = editor_->selectedRoom();
-        rail_->setSelected(selected ? QString::fromStdString(selected->id) : QString());
+        const Thing* thing = selected ? nullptr : editor_->selectedThing();
+        rail_->setSelected(selected ? QString::fromStdString(selected->id)
+                           : thing  ? QString::fromStdString(thing->id)
+                                    : QString());
     }
     if (changed & CHANGED_TOOL)
         tools_->setTool(qs(idOf(editor_->tool())), qs(idOf(editor_->view().gizmo)));
@@ -553,6 +561,8 @@ void EditorShell::refreshRooms() {
             if (r->solid) row.badge = "Solid";
             else if (r->sides == SideKind::Grate) row.badge = "Grate";
             else if (r->sides == SideKind::Illusion) row.badge = "Illusion";
+            else if (r->sides == SideKind::Door) row.badge = "Door";
+            else if (r->sides == SideKind::Exit) row.badge = "Exit";
             if (shaped(*r)) {
                 const ShapeRow& s = shapeRow(r->shape);
                 if (!row.name.toLower().contains(qs(s.id))) row.shapeBadge = qs(s.name);
@@ -571,6 +581,25 @@ void EditorShell::refreshRooms() {
         rooms.push_back(std::move(row));
     }
     roomRows_ = std::move(made);
+    // Things follow the boxes, named by their type or kind.
+    for (const Thing& t : b.things) {
+        if (t.kind == ThingKind::Unknown) continue;
+        RailRoom row;
+        row.id = QString::fromStdString(t.id);
+        row.name = QString::fromStdString(thingName(t));
+        row.badge = qs(THING_KINDS[static_cast<std::size_t>(t.kind)].name);
+        if (row.badge == row.name) row.badge.clear();
+        auto found = byRoom.find(t.id);
+        if (found != byRoom.end()) {
+            bool anyProblem = false;
+            for (const ShellProblem* p : found->second) {
+                row.problems << QString::fromStdString(shownName(p->text));
+                anyProblem = anyProblem || !p->note;
+            }
+            row.mark = anyProblem ? ProblemMark::Alert : ProblemMark::Note;
+        }
+        rooms.push_back(std::move(row));
+    }
     rail_->setRooms(std::move(rooms));
     std::vector<RailProblem> listed;
     listed.reserve(build_.problems.size() + 1);
@@ -593,7 +622,10 @@ void EditorShell::refreshInspector() {
         return;
     }
     RoomRef selected = editor_->selectedRoom();
-    if (!selected) return;
+    if (!selected) {
+        if (const Thing* t = editor_->selectedThing()) inspector_->showThing(*t, grid);
+        return;
+    }
     InspectorRoom shown;
     shown.room = *selected;
     shown.face = editor_->face();
@@ -629,7 +661,8 @@ void EditorShell::refreshLayout() {
     bool fly = editor_->mode() == Mode::Fly;
     bool wide = width() >= NARROW_PX;
     rail_->setVisible(wide && editor_->projectRail() && !fly);
-    bool inspectable = editor_->tool() == Tool::Box || editor_->selectedRoom() != nullptr;
+    bool inspectable = editor_->tool() == Tool::Box || editor_->selectedRoom() != nullptr ||
+                       editor_->selectedThing() != nullptr;
     inspector_->setVisible(wide && !fly && inspectable && editor_->inspector());
     railToggle_->setVisible(wide && !fly);
     railToggle_->setToolTip(editor_->projectRail() ? "Hide Project rail" : "Show Project rail");

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 
 namespace cubrik {
 
@@ -71,10 +72,14 @@ public:
     void showRoom(const InspectorRoom& room, const QString& gizmo, int gridStep);
     // Shows the next primitive's settings.
     void showForm(const NewPrimitiveForm& form, int gridStep);
+    // Shows the selected thing: its type (robots and powerups), place and facing.
+    void showThing(const Thing& thing, int gridStep);
 
 signals:
     // One committed change of the selected room.
     void roomEdited(const Room& room);
+    // One committed change of the selected thing.
+    void thingEdited(const Thing& thing);
     void nameTyped(const QString& name);
     void formEdited(const NewPrimitiveForm& form);
     void insert();
@@ -90,12 +95,23 @@ protected:
 
 private:
     void build();
+    void buildThingPage(QWidget* body, QVBoxLayout* bodyColumn);
     void editRoom(const std::function<void(Room&)>& change);
+    void editThing(const std::function<void(Thing&)>& change);
     void editForm(const std::function<void(NewPrimitiveForm&)>& change);
     void setShape(Shape shape);
 
     bool formMode_ = false;
+    bool thingMode_ = false;
     InspectorRoom current_;
+    Thing thing_;
+    QWidget* roomPage_;
+    QWidget* thingPage_;
+    QWidget* thingTypeRow_;
+    QComboBox* thingType_;
+    std::optional<ThingKind> thingTypesOf_;  // the kind whose types the list holds
+    std::array<NumberField*, 3> thingAt_;
+    NumberField* facing_;
     NewPrimitiveForm form_;
 
     QLabel* heading_;
