@@ -279,6 +279,85 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
     }
 
+    // A level a player can finish: a reactor put down with the mouse, a box made the exit in the
+    // Inspector; the Problems list says the exit is missing once the level has a thing, and
+    // nothing of it after.
+    void placesAReactorAndMakesAnExit() {
+        for (const QString& f : QDir(documents()).entryList({"*.cubrik"})) QFile::remove(documents() + "/" + f);
+        QVERIFY(QFile::copy(QString(CUBRIK_EXAMPLES) + "/hall.cubrik", documents() + "/hall.cubrik"));
+        QSettings().setValue("cubrik-last-file", "hall.cubrik");
+        Program p;
+        QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
+        auto* v = qobject_cast<view::EditView*>(p.shell->view());
+        QVERIFY(v);
+        auto listed = [&p](const std::string& start) {
+            for (const ShellProblem& problem : p.shell->build().problems)
+                if (problem.text.rfind(start, 0) == 0) return true;
+            return false;
+        };
+        const std::string noReactor = "Players can't finish this level: it has no reactor.";
+        const std::string noExit = "Players can't finish this level: it has no exit.";
+        // A block-out with neither things nor doors isn't asked to be finishable.
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->build().ofPresent && p.shell->exportButton()->isEnabled(), 20000);
+        QVERIFY(!listed(noReactor) && !listed(noExit));
+
+        // Add thing ▸ Reactor, then a click on the hall's front, seen from the front: above the
+        // gallery, so that the hall is the first room the pointer meets.
+        p.editor().goToView("front");
+        QTest::qWait(200);
+        emit p.shell->toolsPanel()->thingChosen(static_cast<int>(ThingKind::Reactor), 0);
+        QCOMPARE(p.editor().tool(), Tool::Thing);
+        auto at = [v](double x, double y, double z) {
+            auto pr = view::project(v->camera(), v->viewSize(), V3{x, y, -z});
+            return QPoint(int(std::lround(pr->x)), int(std::lround(pr->y)));
+        };
+        const std::size_t steps = p.editor().history().pastSize();
+        const QPoint floor = at(60, 30, -100);
+        QTest::mouseMove(v, floor);
+        QTest::mouseClick(v, Qt::LeftButton, {}, floor);
+        QCOMPARE(p.editor().present()->things.size(), std::size_t(1));
+        const Thing reactor = p.editor().present()->things[0];
+        QCOMPARE(reactor.kind, ThingKind::Reactor);
+        QVERIFY(reactor.at.x > 0 && reactor.at.x < 80 && reactor.at.y > 0 && reactor.at.y < 40);
+        QVERIFY(reactor.at.z > 0 && reactor.at.z < 80);
+        QCOMPARE(p.editor().selection(), std::optional<std::string>(reactor.id));
+        QCOMPARE(p.editor().history().pastSize(), steps + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->build().ofPresent && listed(noExit) && !listed(noReactor), 20000);
+        shoot(p.window, "program-reactor");
+
+        // Undone and redone as one step, like a box.
+        p.shell->setFocus();
+        QTest::keyClick(p.shell, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(p.editor().present()->things.empty());
+        QTest::keyClick(p.shell, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(p.editor().present()->things.size(), std::size_t(1));
+        QTest::keyClick(p.shell, Qt::Key_Escape);
+        QCOMPARE(p.editor().tool(), Tool::Select);
+
+        // A click on the reactor's marker selects it.
+        p.editor().select(std::nullopt);
+        const QPoint marker = at(reactor.at.x, reactor.at.y, reactor.at.z);
+        QTest::mouseClick(v, Qt::LeftButton, {}, marker);
+        QCOMPARE(p.editor().selection(), std::optional<std::string>(reactor.id));
+
+        // The window (a grate into the gallery) becomes the exit.
+        p.editor().select(std::string("window"));
+        QToolButton* exit = nullptr;
+        for (QToolButton* b : p.shell->inspector()->findChildren<QToolButton*>())
+            if (b->text() == "Exit" && b->isVisible()) exit = b;
+        QTRY_VERIFY(exit);
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->build().ofPresent && !listed(noReactor) && !listed(noExit), 20000);
+
+        // And it exports.
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->exportButton()->isEnabled(), 20000);
+        p.shell->commands().run(Command::ExportLevel);
+        QVERIFY(QDir(QDir::home().filePath("Downloads")).exists("hall.rdl"));
+        shoot(p.window, "program-exit");
+        p.window.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
+    }
+
     // A full disk: the save says why; closing twice asks both times and never drops the change;
     // once there is room the save is tried again by itself and the window closes.
     void closingWithChangesThatCantBeSavedAsksWhatToDo() {

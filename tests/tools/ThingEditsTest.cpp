@@ -16,23 +16,52 @@ Thing reactor(V3 at) {
     return t;
 }
 
-TEST(ThingEdits, PlacedBeforeTheFaceUnderThePointerElseOnTheGround) {
-    const ViewCamera cam = lookingAt({0, 50, -200}, {0, 50, 0});
-    BoxHit hit{0, {0, 50, 0}, {0, 0, -1}};
-    auto onFace = placeThing(pointerAt(cam, {0, 50, 0}), hit);
-    ASSERT_TRUE(onFace);
-    EXPECT_NEAR(onFace->z, -THING_CLEARANCE, 1e-9) << "back towards the camera, off the wall";
-    EXPECT_NEAR(onFace->y, 50, 1e-9);
+TEST(ThingEdits, PlacedOnTheRoomsSideOfTheFaceUnderThePointerElseOnTheGround) {
+    // A room 0..100 with a pillar 40..60 in the middle; the camera looks along +z.
+    const Blockout b = *stateOf({box("room", 0, 0, 0, 100, 100, 100), solid("pillar", 40, 0, 40, 20, 100, 20)});
+    struct Case {
+        const char* what;
+        V3 camera, point;
+        double z;  // where the thing goes along the ray
+    };
+    const Case cases[] = {
+        {"a room's face seen from outside: past it", {20, 50, -200}, {20, 50, 0}, THING_CLEARANCE},
+        {"a wall seen from inside: before it", {20, 50, 10}, {20, 50, 100}, 100 - THING_CLEARANCE},
+        {"a solid's face: before it", {50, 50, 10}, {50, 50, 40}, 40 - THING_CLEARANCE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ViewCamera cam = lookingAt(c.camera, c.point);
+        auto at = placeThing(b, pointerAt(cam, c.point), BoxHit{0, c.point, {0, 0, -1}});
+        ASSERT_TRUE(at);
+        EXPECT_NEAR(at->z, c.z, 1e-9);
+        EXPECT_NEAR(at->y, 50, 1e-9);
+    }
 
     const ViewCamera above = lookingAt({0, 100, -100}, {0, 0, 0});
-    auto ground = placeThing(pointerAt(above, {0, 0, 0}), std::nullopt);
+    auto ground = placeThing(b, pointerAt(above, {0, 0, 0}), std::nullopt);
     ASSERT_TRUE(ground);
     EXPECT_NEAR(ground->y, THING_CLEARANCE, 1e-9);
 
     const ViewCamera sky = lookingAt({0, 100, 0}, {0, 200, 10});
-    EXPECT_FALSE(placeThing(pointerAt(sky, {0, 200, 10}), std::nullopt)) << "nothing in sight";
+    EXPECT_FALSE(placeThing(b, pointerAt(sky, {0, 200, 10}), std::nullopt)) << "nothing in sight";
     BoxHit far{0, {40000, 0, 0}, {1, 0, 0}};
-    EXPECT_FALSE(placeThing(pointerAt(cam, {0, 50, 0}), far)) << "past the level's bounds";
+    EXPECT_FALSE(placeThing(b, pointerAt(sky, {0, 200, 10}), far)) << "past the level's bounds";
+}
+
+TEST(ThingEdits, AClickPicksTheNearestMarkerOnTheRay) {
+    auto b = stateOf({box("a", 0, 0, 0, 100, 100, 100)});
+    auto one = addThing(b, reactor({50, 50, 80}), countingIds());
+    ASSERT_TRUE(one);
+    Thing robot = reactor({50, 52, 30});
+    robot.kind = ThingKind::Robot;
+    auto two = addThing(one->state, robot, countingIds());
+    ASSERT_TRUE(two);
+    const Blockout& level = *two->state;
+    EXPECT_EQ(pickThing(level, Ray{{50, 50, -100}, {0, 0, 1}}), level.things[1].id) << "the nearer one";
+    EXPECT_EQ(pickThing(level, Ray{{50, 50, 200}, {0, 0, -1}}), level.things[0].id);
+    EXPECT_EQ(pickThing(level, Ray{{50, 90, -100}, {0, 0, 1}}), std::nullopt) << "passes above both";
+    EXPECT_EQ(pickThing(level, Ray{{50, 50, 95}, {0, 0, 1}}), std::nullopt) << "both behind";
 }
 
 TEST(ThingEdits, AddChangeDuplicateDeleteKeepIdsFreshAndPlacesInBounds) {

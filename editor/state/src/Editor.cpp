@@ -208,6 +208,12 @@ void Editor::setView(const ViewSettings& v) {
     notify(CHANGED_VIEW | (gizmo ? std::uint32_t(CHANGED_TOOL) : 0u));
 }
 
+void Editor::setNewThing(const NewThing& t) {
+    if (t == newThing_) return;
+    newThing_ = t;
+    notify(CHANGED_FORM);
+}
+
 void Editor::setForm(const NewPrimitiveForm& f) {
     if (f == form_) return;
     form_ = f;
@@ -244,7 +250,7 @@ std::optional<std::string> Editor::takeViewToGo() {
 }
 
 bool Editor::stepBack() {
-    if (tool_ == Tool::Box) {
+    if (tool_ != Tool::Select) {
         setTool(Tool::Select);
     } else if (face_) {
         setFace(std::nullopt);

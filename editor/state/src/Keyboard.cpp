@@ -60,7 +60,7 @@ bool possible(Command c, const KeyContext& x) {
     case Command::Insert: return x.hasSelection && x.hasFace;
     case Command::NextFace: case Command::PreviousFace:
         return x.canStepFace && (x.focus == Focus::View || x.focus == Focus::Nothing);
-    case Command::StepBack: return x.tool == Tool::Box || x.hasFace || x.hasSelection;
+    case Command::StepBack: return x.tool != Tool::Select || x.hasFace || x.hasSelection;
     default: return true;
     }
 }

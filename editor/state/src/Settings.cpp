@@ -21,7 +21,14 @@ std::optional<E> fromId(const std::array<std::string_view, 3>& ids, std::string_
 
 }  // namespace
 
-std::string_view idOf(Tool t) { return t == Tool::Select ? "select" : "box"; }
+std::string_view idOf(Tool t) {
+    switch (t) {
+    case Tool::Select: return "select";
+    case Tool::Box: return "box";
+    case Tool::Thing: return "thing";
+    }
+    return "select";
+}
 std::string_view idOf(Gizmo g) { return GIZMO_IDS[std::size_t(g)]; }
 std::string_view idOf(Lines l) { return LINES_IDS[std::size_t(l)]; }
 std::string_view idOf(Look l) { return LOOK_IDS[std::size_t(l)]; }

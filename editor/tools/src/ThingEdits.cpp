@@ -17,6 +17,21 @@ std::optional<std::size_t> thingIndex(const Blockout& b, std::string_view id) {
     return std::nullopt;
 }
 
+bool within(const Room& r, V3 p) {
+    return p.x > r.x && p.x < r.x + r.w && p.y > r.y && p.y < r.y + r.h && p.z > r.z && p.z < r.z + r.d;
+}
+
+// Inside a space's box and no solid's (by their unturned boxes: near enough to choose a side).
+bool inSomeRoom(const Blockout& b, V3 p) {
+    bool room = false;
+    for (const RoomRef& r : b.rooms) {
+        if (!within(*r, p)) continue;
+        if (r->solid) return false;
+        room = true;
+    }
+    return room;
+}
+
 bool placeInBounds(V3 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(p.x) <= MAX_POSITION &&
            std::abs(p.y) <= MAX_POSITION && std::abs(p.z) <= MAX_POSITION;
@@ -49,14 +64,49 @@ std::string freshId(const Blockout& b, const IdSource& ids) {
 
 }  // namespace
 
+double markerReach(const Thing& t) {
+    switch (t.kind) {
+    case ThingKind::Reactor: return 12;
+    case ThingKind::Robot: return 8;
+    case ThingKind::Start: return 7;
+    case ThingKind::Hostage: return 6;
+    case ThingKind::Powerup: return 5;
+    case ThingKind::Unknown: break;
+    }
+    return 5;
+}
+
+V3 facingOf(const Thing& t) {
+    constexpr double DEGREE = 3.14159265358979323846 / 180;
+    return {std::sin(t.facing * DEGREE), 0, std::cos(t.facing * DEGREE)};
+}
+
+std::optional<std::string> pickThing(const Blockout& b, const Ray& ray) {
+    std::optional<std::string> best;
+    double nearest = 0;
+    for (const Thing& t : b.things) {
+        if (t.kind == ThingKind::Unknown) continue;
+        const double r = markerReach(t);
+        auto crossing = crossBox(ray, Span{t.at - V3{r, r, r}, t.at + V3{r, r, r}});
+        if (!crossing || crossing->out < 0) continue;
+        const double at = std::max(0.0, crossing->in);
+        if (!best || at < nearest) best = t.id, nearest = at;
+    }
+    return best;
+}
+
 const Thing* thingOf(const Blockout& b, std::string_view id) {
     auto i = thingIndex(b, id);
     return i ? &b.things[*i] : nullptr;
 }
 
-std::optional<V3> placeThing(const PointerView& pointer, const std::optional<BoxHit>& hit) {
+std::optional<V3> placeThing(const Blockout& b, const PointerView& pointer, const std::optional<BoxHit>& hit) {
     std::optional<V3> at;
-    if (hit) at = hit->point - unit(pointer.ray.dir) * THING_CLEARANCE;
+    if (hit) {
+        const V3 step = unit(pointer.ray.dir) * THING_CLEARANCE;
+        const V3 before = hit->point - step, past = hit->point + step;
+        at = !inSomeRoom(b, before) && inSomeRoom(b, past) ? past : before;
+    }
     else if (auto ground = groundHit(pointer.ray)) at = *ground + V3{0, THING_CLEARANCE, 0};
     if (!at || !placeInBounds(*at)) return std::nullopt;
     return at;

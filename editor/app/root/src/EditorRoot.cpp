@@ -184,7 +184,7 @@ void EditorRoot::showInView(std::uint32_t changed) {
     if (changed & CHANGED_FACE) v->setFace(editor_->face());
     if (changed & (CHANGED_TOOL | CHANGED_VIEW)) {
         const ViewSettings& s = editor_->view();
-        v->setTool(editor_->tool() == Tool::Box ? view::ToolKind::Box : view::ToolKind::Select);
+        v->setTool(editor_->tool() == Tool::Select ? view::ToolKind::Select : view::ToolKind::Box);
         v->setGrid(s.grid);
         v->setLook(s.look == Look::Solid      ? view::Look::Solid
                    : s.look == Look::Textured ? view::Look::Textured

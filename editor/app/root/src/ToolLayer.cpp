@@ -4,6 +4,7 @@
 #include "cubrik/tools/Handles.h"
 #include "cubrik/tools/Pick.h"
 #include "cubrik/tools/Placement.h"
+#include "cubrik/tools/ThingEdits.h"
 
 #include <array>
 
@@ -21,6 +22,26 @@ constexpr std::array<view::Rgba, 4> AXIS_COLOURS = {{{0.92f, 0.30f, 0.30f, 1},
 constexpr view::Rgba HOVERED{1, 1, 0.6f, 1};
 constexpr view::Rgba PREVIEW{0.35f, 0.78f, 1, 1};
 constexpr view::Rgba PREVIEW_FILL{0.35f, 0.78f, 1, 0.18f};
+constexpr view::Rgba SELECTED_THING{1, 1, 1, 1};
+
+// Each kind its colour; keys their own.
+view::Rgba thingColour(const Thing& t) {
+    switch (t.kind) {
+    case ThingKind::Reactor: return {0.95f, 0.25f, 0.2f, 1};
+    case ThingKind::Robot: return {1, 0.6f, 0.15f, 1};
+    case ThingKind::Hostage: return {0.3f, 0.85f, 0.95f, 1};
+    case ThingKind::Start: return {0.95f, 0.95f, 0.4f, 1};
+    case ThingKind::Powerup:
+        switch (keyOfPowerup(t.type)) {
+        case 1: return {0.3f, 0.45f, 1, 1};
+        case 2: return {1, 0.2f, 0.2f, 1};
+        case 3: return {1, 0.85f, 0.1f, 1};
+        default: return {0.35f, 0.9f, 0.4f, 1};
+        }
+    case ThingKind::Unknown: break;
+    }
+    return {0.8f, 0.8f, 0.8f, 1};
+}
 
 tools::HandleInput handleInput(const view::PointerInput& in) {
     return {toolRay(in.ray), toolCamera(in.camera), in.size.height};
@@ -49,6 +70,54 @@ void addBox(const Span& s, view::Rgba edge, std::optional<view::Rgba> fill, bool
         for (int k : {0, 2, 3}) tris.corners.push_back(c[f[k]]);
     }
     out.triangles.push_back(std::move(tris));
+}
+
+// A thing's marker, in view axes: a shape of its own per kind, and a line the way it faces.
+void addThing(const Thing& t, bool selected, bool preview, view::ToolGeometry& out) {
+    const double r = tools::markerReach(t);
+    const V3 c = t.at;
+    view::Rgba colour = preview ? PREVIEW : thingColour(t);
+    view::Rgba fill = colour;
+    fill.a = preview ? 0.25f : 0.55f;
+    view::ToolGeometry::Triangles tris;
+    tris.colour = fill;
+    view::ToolGeometry::Lines lines;
+    lines.colour = selected ? SELECTED_THING : colour;
+    lines.overScene = selected;
+    auto tri = [&](V3 a, V3 b, V3 d) {
+        for (V3 p : {a, b, d}) tris.corners.push_back(flipZ(p));
+    };
+    auto line = [&](V3 a, V3 b) { lines.lines.push_back({flipZ(a), flipZ(b)}); };
+    const V3 x{r, 0, 0}, y{0, r, 0}, z{0, 0, r};
+    switch (t.kind) {
+    case ThingKind::Reactor:
+    case ThingKind::Hostage:
+        // A box (the reactor's twice the hostage's).
+        addBox({c - V3{r, r, r}, c + V3{r, r, r}}, lines.colour, fill, selected, out);
+        break;
+    case ThingKind::Start: {
+        // A flat arrow head the way the ship faces.
+        const V3 f = tools::facingOf(t) * r, side{f.z, 0, -f.x};
+        tri(c + f, c - f + side, c - f - side);
+        tri(c + f, c - f - side, c - f + side);
+        line(c + f, c - f + side), line(c - f + side, c - f - side), line(c - f - side, c + f);
+        break;
+    }
+    default: {
+        // A diamond (octahedron): robots large, powerups small.
+        const V3 tips[6] = {c + x, c - x, c + y, c - y, c + z, c - z};
+        for (int a : {0, 1})
+            for (int b : {2, 3})
+                for (int d : {4, 5}) {
+                    tri(tips[a], tips[b], tips[d]);
+                    line(tips[a], tips[b]), line(tips[b], tips[d]), line(tips[d], tips[a]);
+                }
+        break;
+    }
+    }
+    if (t.kind != ThingKind::Start) line(c, c + tools::facingOf(t) * (r * 1.8));
+    if (!tris.corners.empty()) out.triangles.push_back(std::move(tris));
+    out.lines.push_back(std::move(lines));
 }
 
 }  // namespace
@@ -110,6 +179,7 @@ RoomRef ToolLayer::handled() const {
 void ToolLayer::refresh() {
     hover_ = {};
     if (editor_.tool() != Tool::Box) add_.hide();
+    if (editor_.tool() != Tool::Thing) thingAt_.reset();
     if (redraw) redraw();
 }
 
@@ -128,6 +198,17 @@ bool ToolLayer::move(const view::PointerInput& in) {
         if (auto next = handles_.drag(*r, handleInput(in), editor_.view().grid))
             (void)editor_.change(*next, false);
         return true;
+    }
+    if (editor_.tool() == Tool::Thing && editor_.takesInput()) {
+        tools::PointerView pointer{toolRay(in.ray), toolCamera(in.camera), in.size.height};
+        std::optional<V3> at;
+        if (!(overTriad_ && overTriad_(in.x, in.y)))
+            at = tools::placeThing(*editor_.present(), pointer, tools::pickBox(*editor_.present(), pointer.ray));
+        if (at != thingAt_) {
+            thingAt_ = at;
+            if (redraw) redraw();
+        }
+        return false;
     }
     if (editor_.tool() == Tool::Box && editor_.takesInput()) {
         const Blockout& b = *editor_.present();
@@ -153,7 +234,17 @@ void ToolLayer::release(const view::PointerInput&) {
 }
 
 bool ToolLayer::click(const view::PointerInput& in) {
-    if (editor_.tool() != Tool::Box || !editor_.takesInput()) return false;
+    if (!editor_.takesInput()) return false;
+    if (editor_.tool() == Tool::Thing) return placeThing(in);
+    // A thing's marker is picked before the boxes around it.
+    if (editor_.tool() == Tool::Select) {
+        if (auto id = tools::pickThing(*editor_.present(), toolRay(in.ray))) {
+            editor_.select(*id);
+            return true;
+        }
+        return false;
+    }
+    if (editor_.tool() != Tool::Box) return false;
     move(in);
     auto added = add_.click(editor_.present(), editor_.form(), ids_);
     if (!added) return false;
@@ -168,14 +259,46 @@ bool ToolLayer::click(const view::PointerInput& in) {
     return true;
 }
 
+bool ToolLayer::placeThing(const view::PointerInput& in) {
+    move(in);
+    if (!thingAt_) return false;
+    Thing t;
+    t.kind = editor_.newThing().kind;
+    t.type = editor_.newThing().type;
+    t.at = *thingAt_;
+    auto added = tools::addThing(editor_.present(), std::move(t), ids_);
+    if (!added) {
+        editor_.say(added.message(), true);
+        return true;
+    }
+    (void)editor_.commit(added->state, added->selection);
+    thingAt_.reset();
+    if (redraw) redraw();
+    return true;
+}
+
 void ToolLayer::leave() {
-    bool had = add_.preview().has_value() || hover_.any();
+    bool had = add_.preview().has_value() || hover_.any() || thingAt_.has_value();
+    thingAt_.reset();
     add_.hide();
     hover_ = {};
     if (had && redraw) redraw();
 }
 
 void ToolLayer::geometry(const view::Camera&, view::ViewSize, view::ToolGeometry& out) {
+    const Blockout& b = *editor_.present();
+    for (const Thing& t : b.things)
+        if (t.kind != ThingKind::Unknown) addThing(t, editor_.selection() == t.id, false, out);
+    if (editor_.tool() == Tool::Thing) {
+        if (thingAt_) {
+            Thing t;
+            t.kind = editor_.newThing().kind;
+            t.type = editor_.newThing().type;
+            t.at = *thingAt_;
+            addThing(t, false, true, out);
+        }
+        return;
+    }
     if (editor_.tool() == Tool::Box) {
         if (const auto& p = add_.preview()) {
             Room room = tools::newRoomFor(editor_.form(), *p);

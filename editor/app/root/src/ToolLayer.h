@@ -32,6 +32,7 @@ public:
 
 private:
     tools::HandleKind kind() const;
+    bool placeThing(const view::PointerInput& in);
     RoomRef handled() const;  // the selected room when its handles show
 
     Editor& editor_;
@@ -39,6 +40,7 @@ private:
     IdSource ids_;
     tools::HandleTool handles_;
     tools::AddPrimitiveTool add_;
+    std::optional<V3> thingAt_;  // where the Add thing tool would put its thing
     tools::HandleHover hover_;
     tools::WheelResize wheel_;
     std::function<void(int, std::function<void()>)> after_;

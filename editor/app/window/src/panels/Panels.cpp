@@ -237,6 +237,7 @@ ToolsPanel::ToolsPanel(QWidget* parent) : FloatingPanel("Tools", parent) {
     column->addWidget(grip_);
     select_ = toolButton("⬉", "Select", "V", this);
     add_ = toolButton("✚", "Add primitive", "B", this);
+    thing_ = toolButton("◈", "Add thing", "", this);
     move_ = toolButton("✥", "Move", "M", this);
     turn_ = toolButton("⟳", "Turn (solids)", "A", this);
     resize_ = toolButton("⤡", "Resize", "R", this);
@@ -255,8 +256,30 @@ ToolsPanel::ToolsPanel(QWidget* parent) : FloatingPanel("Tools", parent) {
     add_->setPopupMode(QToolButton::MenuButtonPopup);
     add_->setFixedSize(44, 36);
 
+    // The things: choosing one takes the Add thing tool.
+    auto* things = new QMenu(thing_);
+    auto addThing = [this](QMenu* menu, std::string_view name, ThingKind kind, int type) {
+        QAction* a = menu->addAction(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+        connect(a, &QAction::triggered, this,
+                [this, kind, type] { emit thingChosen(static_cast<int>(kind), type); });
+    };
+    addThing(things, "Reactor", ThingKind::Reactor, 0);
+    addThing(things, "Player start", ThingKind::Start, 0);
+    addThing(things, "Hostage", ThingKind::Hostage, 0);
+    QMenu* robots = things->addMenu("Robot");
+    for (std::size_t i = 0; i < ROBOTS.size(); ++i)
+        addThing(robots, ROBOTS[i].name, ThingKind::Robot, static_cast<int>(i));
+    QMenu* powerups = things->addMenu("Powerup");
+    for (std::size_t i = 0; i < POWERUPS.size(); ++i)
+        addThing(powerups, POWERUPS[i].name, ThingKind::Powerup, static_cast<int>(i));
+    thing_->setMenu(things);
+    thing_->setPopupMode(QToolButton::InstantPopup);
+    thing_->setCheckable(true);
+    thing_->setFixedSize(44, 36);
+
     column->addWidget(select_);
     column->addWidget(add_);
+    column->addWidget(thing_);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setObjectName("separator");
@@ -275,7 +298,8 @@ ToolsPanel::ToolsPanel(QWidget* parent) : FloatingPanel("Tools", parent) {
 void ToolsPanel::setTool(const QString& tool, const QString& gizmo) {
     bool select = tool == "select";
     select_->setChecked(select);
-    add_->setChecked(!select);
+    add_->setChecked(tool == "box");
+    thing_->setChecked(tool == "thing");
     // The handles show as chosen only while the Select tool is active.
     move_->setChecked(select && gizmo == "move");
     turn_->setChecked(select && gizmo == "rotate");

@@ -43,6 +43,8 @@ QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<
 const char* HINT_FLY = "Click the view, then W A S D to fly, R and F up and down, drag to look";
 const char* HINT_ADD =
     "Click a face to add a primitive against it, or the grid to start one · S snap · Esc to stop";
+const char* HINT_THING =
+    "Click a face to put the thing in front of it, or the grid to put it there · Esc to stop";
 const char* HINT_EDIT =
     "Drag to pan · right- or middle-drag to orbit · wheel to zoom · click to select · M move · "
     "A turn · R resize · Ctrl+wheel on the gizmo to resize · B add · click a selected primitive's "
@@ -312,6 +314,10 @@ void EditorShell::connectPanels() {
         if (hooks_.formEdited) hooks_.formEdited(f);
         else editor_->setForm(f);
         editor_->setTool(Tool::Box);
+    });
+    connect(tools_, &ToolsPanel::thingChosen, this, [this](int kind, int type) {
+        editor_->setNewThing({static_cast<ThingKind>(kind), type});
+        editor_->setTool(Tool::Thing);
     });
     connect(tools_, &FloatingPanel::dragged, this, [this](QPoint p) {
         toolsWanted_ = viewArea_->mapFromGlobal(p);
@@ -654,7 +660,10 @@ void EditorShell::refreshFooter() {
                              ? QString::fromStdString(groupedNumber(build_.vertices) + " vertices")
                              : QString(),
                          build_.vertices > VERTEX_LIMIT);
-    footer_->setHint(fly ? HINT_FLY : editor_->tool() == Tool::Box ? HINT_ADD : HINT_EDIT);
+    footer_->setHint(fly                                ? HINT_FLY
+                     : editor_->tool() == Tool::Box     ? HINT_ADD
+                     : editor_->tool() == Tool::Thing   ? HINT_THING
+                                                        : HINT_EDIT);
 }
 
 void EditorShell::refreshLayout() {

@@ -111,6 +111,8 @@ public:
     Tool tool() const { return tool_; }
     const ViewSettings& view() const { return view_; }
     const NewPrimitiveForm& form() const { return form_; }
+    // The thing the Add thing tool puts down.
+    const NewThing& newThing() const { return newThing_; }
     Mode mode() const { return mode_; }
     // The fly-through reports its camera as the user flies; entering Fly mode forgets the last
     // report, and on leaving it the editing camera takes the report's place (takeFlyPose).
@@ -120,12 +122,13 @@ public:
     void setGizmo(Gizmo g);
     void setView(const ViewSettings& v);
     void setForm(const NewPrimitiveForm& f);
+    void setNewThing(const NewThing& t);
     void setMode(Mode m);
     // Goes to a named view ("top", "front", "right", "persp"): orthographic is turned on for a
     // named view and off for "persp"; the 3D view takes the name from viewToGo() next turn.
     void goToView(std::string view);
     std::optional<std::string> takeViewToGo();
-    // Escape: back to Select from Add primitive, else no face, else no selection; false when
+    // Escape: back to Select from Add primitive or Add thing, else no face, else no selection; false when
     // there was nothing to step back from.
     bool stepBack();
 
@@ -165,6 +168,7 @@ private:
     Tool tool_ = Tool::Select;
     ViewSettings view_;
     NewPrimitiveForm form_;
+    NewThing newThing_;
     Mode mode_ = Mode::Edit;
     std::optional<std::string> viewToGo_;
     std::optional<FlyPose> flyPose_;

@@ -8,13 +8,13 @@
 
 namespace cubrik {
 
-enum class Tool { Select, Box };
+enum class Tool { Select, Box, Thing };
 enum class Gizmo { Move, Size, Rotate };
 enum class Lines { Edges, Primitives, Cubes };
 enum class Look { Wire, Solid, Textured };
 enum class Mode { Edit, Fly };
 
-std::string_view idOf(Tool t);     // "select", "box"
+std::string_view idOf(Tool t);     // "select", "box", "thing"
 std::string_view idOf(Gizmo g);    // "move", "size", "rotate"
 std::string_view idOf(Lines l);    // "edges", "primitives", "cubes"
 std::string_view idOf(Look l);     // "wire", "solid", "textured"
@@ -43,6 +43,14 @@ struct NewPrimitiveForm {
     bool fit = false;
 
     friend bool operator==(const NewPrimitiveForm&, const NewPrimitiveForm&) = default;
+};
+
+// The next thing the Add thing tool puts down.
+struct NewThing {
+    ThingKind kind = ThingKind::Reactor;
+    int type = 0;  // a robot's or a powerup's place in ROBOTS or POWERUPS
+
+    friend bool operator==(const NewThing&, const NewThing&) = default;
 };
 
 // How the level is shown; kept per level (the saved view state).

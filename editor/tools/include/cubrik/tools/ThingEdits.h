@@ -11,8 +11,8 @@
 
 namespace cubrik::tools {
 
-// How far a new thing is put back from the face it's placed on, towards the camera, so that
-// it stands inside the room it was put in rather than in its wall.
+// How far a new thing is put from the face it's placed on, so that it stands in the room rather
+// than in its wall.
 inline constexpr double THING_CLEARANCE = 10;
 // How far along x a duplicate goes.
 inline constexpr double THING_COPY_STEP = 20;
@@ -20,12 +20,21 @@ inline constexpr double THING_COPY_STEP = 20;
 inline constexpr std::string_view NO_SUCH_THING = "Select a thing first.";
 inline constexpr std::string_view TOO_MANY_THINGS = "A level holds up to 2000 things.";
 
+// Half the size of a thing's marker in the edit view: what a click picks it by.
+double markerReach(const Thing& t);
+// The way a thing faces, a unit vector in the level's axes.
+V3 facingOf(const Thing& t);
+// The id of the thing whose marker the ray meets first, or none.
+std::optional<std::string> pickThing(const Blockout& b, const Ray& ray);
+
 // The thing with that id, or none.
 const Thing* thingOf(const Blockout& b, std::string_view id);
 
-// Where a new thing goes for the pointer: before the face under it, else on the ground; none
-// when neither is in sight or the place lies past the level's bounds.
-std::optional<V3> placeThing(const PointerView& pointer, const std::optional<BoxHit>& hit);
+// Where a new thing goes for the pointer: by the face under it, on the side of it that lies in a
+// room (past a room's face seen from outside, before a wall seen from inside or a solid's
+// face); else on the ground. None when neither is in sight or the place lies past the level's
+// bounds.
+std::optional<V3> placeThing(const Blockout& b, const PointerView& pointer, const std::optional<BoxHit>& hit);
 
 // The state with `t` added at the end of the things with a new id, selected.
 Result<ToolEdit> addThing(const BlockoutRef& b, Thing t, const IdSource& ids);

@@ -92,18 +92,21 @@ class ToolsPanel : public FloatingPanel {
     Q_OBJECT
 public:
     explicit ToolsPanel(QWidget* parent = nullptr);
-    // tool: "select" or "box"; gizmo: "move", "size" or "rotate".
+    // tool: "select", "box" or "thing"; gizmo: "move", "size" or "rotate".
     void setTool(const QString& tool, const QString& gizmo);
 
 signals:
     void selectTool();
     void addTool();
     void shapeChosen(const QString& shapeId);
+    // A kind of thing (ThingKind) and its type: the Add thing tool puts it down.
+    void thingChosen(int kind, int type);
     void gizmoChosen(const QString& gizmo);
 
 private:
     QToolButton* select_;
     QToolButton* add_;
+    QToolButton* thing_;
     QToolButton* move_;
     QToolButton* turn_;
     QToolButton* resize_;
