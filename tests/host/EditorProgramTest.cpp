@@ -226,9 +226,9 @@ private slots:
             return Room{};
         };
         const Room start = pillar();
-        // Where a level point shows in the view (the view's z is the level's, negated).
+        // Where a level point shows in the view.
         auto at = [v](double x, double y, double z) {
-            auto pr = view::project(v->camera(), v->viewSize(), V3{x, y, -z});
+            auto pr = view::project(v->camera(), v->viewSize(), toView(V3{x, y, z}));
             return QPoint(int(std::lround(pr->x)), int(std::lround(pr->y)));
         };
         const double mx = start.x + start.w / 2.0, my = start.y + start.h / 2.0, mz = start.z + start.d / 2.0;

@@ -333,12 +333,12 @@ private slots:
         view_->setLook(Look::Textured);
         shot("textured");
         view_->setLook(Look::Wire);
-        view_->setLines(LineSet::Primitives);
+        view_->setLines(Lines::Primitives);
         shot("wire-primitives");
-        view_->setLines(LineSet::Cubes);
+        view_->setLines(Lines::Cubes);
         view_->setLook(Look::Solid);
         shot("solid-cubes");
-        view_->setLines(LineSet::Edges);
+        view_->setLines(Lines::Edges);
         view_->setOrtho(true);
         view_->showView("top");
         shot("ortho-top");
@@ -359,7 +359,7 @@ private slots:
         b = std::const_pointer_cast<Blockout>(blockout(rooms));
         showLevel(b, "beam");
         view_->setLook(Look::Wire);
-        view_->setLines(LineSet::Primitives);
+        view_->setLines(Lines::Primitives);
         view_->frame();
         showLevel(b, "hall");
         shot("turned-clipped");
@@ -367,7 +367,7 @@ private slots:
         view_->frame();
         shot("turned-clipped-top");
         view_->setFace(FaceId::XPlus);
-        view_->setLines(LineSet::Edges);
+        view_->setLines(Lines::Edges);
         view_->showView("persp");
         shot("face-picked");
         QPalette dark;

@@ -184,14 +184,10 @@ void EditorRoot::showInView(std::uint32_t changed) {
     if (changed & CHANGED_FACE) v->setFace(editor_->face());
     if (changed & (CHANGED_TOOL | CHANGED_VIEW)) {
         const ViewSettings& s = editor_->view();
-        v->setTool(editor_->tool() == Tool::Box ? view::ToolKind::Box : view::ToolKind::Select);
+        v->setTool(editor_->tool());
         v->setGrid(s.grid);
-        v->setLook(s.look == Look::Solid      ? view::Look::Solid
-                   : s.look == Look::Textured ? view::Look::Textured
-                                              : view::Look::Wire);
-        v->setLines(s.lines == Lines::Edges  ? view::LineSet::Edges
-                    : s.lines == Lines::Cubes ? view::LineSet::Cubes
-                                              : view::LineSet::Primitives);
+        v->setLook(s.look);
+        v->setLines(s.lines);
         v->setGridShown(s.floor);
         v->setOrtho(s.ortho);
     }

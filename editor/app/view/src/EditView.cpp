@@ -275,9 +275,9 @@ void EditView::setBlockout(BlockoutRef state, std::optional<std::string> selecte
     changedBoxes();
 }
 
-void EditView::setTool(ToolKind t) {
+void EditView::setTool(Tool t) {
     tool_ = t;
-    if (t == ToolKind::Box) setCursor(Qt::CrossCursor);
+    if (t == Tool::Box) setCursor(Qt::CrossCursor);
     else unsetCursor();
     update();
 }
@@ -316,7 +316,7 @@ void EditView::setLook(Look look) {
     changedBoxes();
 }
 
-void EditView::setLines(LineSet lines) {
+void EditView::setLines(Lines lines) {
     lines_ = lines;
     changedBoxes();
 }
@@ -560,7 +560,7 @@ void EditView::hoverAt(QPointF pos) {
         Ray ray = rayAt(camera_, viewSize(), pos.x(), pos.y());
         if (auto hit = pickBox(records_.all(), ray)) {
             id = QString::fromStdString(hit->record->room->id);
-            if (tool_ == ToolKind::Select && selected_ && hit->record->room->id == *selected_)
+            if (tool_ == Tool::Select && selected_ && hit->record->room->id == *selected_)
                 hoverFace_ = pickFace(*hit->record, ray);
         }
         face = faceText(hoverFace_);
@@ -605,7 +605,7 @@ void EditView::mouseReleaseEvent(QMouseEvent* e) {
             in.button = PointerButton::Left;
             in.click = true;
             if (viewTool_ && viewTool_->click(in)) return;
-            if (tool_ == ToolKind::Select) pickAt(in);
+            if (tool_ == Tool::Select) pickAt(in);
             return;
         }
         default:

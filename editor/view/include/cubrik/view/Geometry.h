@@ -7,6 +7,7 @@
 
 #include "cubrik/builder/Span.h"
 #include "cubrik/builder/V3.h"
+#include "cubrik/builder/ViewAxes.h"
 
 namespace cubrik::view {
 
@@ -19,12 +20,6 @@ inline V3 normalized(V3 a) {
     return l > 0 ? a / l : V3{};
 }
 inline bool finite(V3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
-
-// A level point or vector in view axes, and back (the same flip both ways).
-constexpr V3 toView(V3 p) { return {p.x, p.y, -p.z}; }
-constexpr V3 toLevel(V3 p) { return {p.x, p.y, -p.z}; }
-// A level span in view axes (lo stays below hi).
-constexpr Span toView(const Span& s) { return {{s.lo.x, s.lo.y, -s.hi.z}, {s.hi.x, s.hi.y, -s.lo.z}}; }
 
 // A turn as a unit quaternion (x, y, z, w).
 struct Quat {

@@ -19,6 +19,7 @@
 
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/SegmentBox.h"
+#include "cubrik/state/Settings.h"
 #include "cubrik/view/CameraRecord.h"
 #include "cubrik/view/LevelGeometry.h"
 #include "cubrik/view/RoomRecord.h"
@@ -33,10 +34,6 @@ namespace cubrik::view {
 
 class GlScene;
 struct SceneInput;
-
-enum class Look { Wire, Solid, Textured };
-enum class LineSet { Edges, Primitives, Cubes };
-enum class ToolKind { Select, Box };
 
 // The last build as the view draws it.
 struct BuildShown {
@@ -61,13 +58,13 @@ public:
     // The state, the selected box, and the last build with whether it belongs to this state.
     void setBlockout(BlockoutRef state, std::optional<std::string> selected,
                      std::optional<BuildShown> build, bool buildIsCurrent);
-    void setTool(ToolKind t);
+    void setTool(Tool t);
     void setBusy(std::optional<std::string> room);
     void setFace(std::optional<FaceId> face);
     void highlight(std::optional<std::pair<std::string, FaceId>> face);
     void setGrid(double step);
     void setLook(Look look);
-    void setLines(LineSet lines);
+    void setLines(Lines lines);
     void setGridShown(bool shown);
     void setOrtho(bool on);
     // Moves the camera to the named view, framing the whole level; false for no such view.
@@ -174,14 +171,14 @@ private:
     std::optional<std::string> selected_;
     std::optional<BuildShown> build_;
     bool buildCurrent_ = false;
-    ToolKind tool_ = ToolKind::Select;
+    Tool tool_ = Tool::Select;
     std::optional<std::string> busy_;
     std::optional<FaceId> face_;
     std::optional<std::pair<std::string, FaceId>> highlight_;
     std::optional<FaceId> hoverFace_;
     double gridStep_ = 20;
     Look look_ = Look::Wire;
-    LineSet lines_ = LineSet::Edges;
+    Lines lines_ = Lines::Edges;
     bool gridShown_ = true;
     std::shared_ptr<const TexturePictures> pack_;
     ViewTool* viewTool_ = nullptr;
