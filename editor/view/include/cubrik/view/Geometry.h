@@ -32,6 +32,7 @@ struct Quat {
     Quat normalized() const;
     V3 rotate(V3 v) const;
     friend Quat operator*(const Quat& a, const Quat& b);
+    friend constexpr bool operator==(const Quat&, const Quat&) = default;
 };
 
 // The camera's own axes: right (+x), up (+y), and forward (-z).

@@ -68,7 +68,7 @@ public:
     void setGridShown(bool shown);
     void setOrtho(bool on);
     // Moves the camera to the named view, framing the whole level; false for no such view.
-    bool showView(const QString& name);
+    bool showView(const std::string& name);
     // Frames the selected box, or the whole level, keeping the direction of view.
     void frame();
     void setPose(V3 pos, const Quat& quat);
@@ -76,9 +76,6 @@ public:
     void comeBackFromFlight(const Camera& before, std::optional<V3> end);
     CameraRecord getCamera() const;
     void setCamera(const CameraRecord& r);
-    // The same as stored text; text of the wrong kind is ignored (false).
-    bool setCameraText(const QString& json);
-    QString cameraText() const;
     void setPack(std::shared_ptr<const TexturePictures> pack);
     // The triad's place as stored under TRIAD_KEY; unreadable text gives the default.
     void setTriadPlaceText(const QString& json);
@@ -108,13 +105,13 @@ public:
 
 signals:
     // A click picked a box (its id) or empty space (an empty id).
-    void selectRequested(const QString& id);
-    // A click on the selected box picked a face ("y+" ...) or un-picked it (empty).
-    void faceRequested(const QString& face);
+    void selectRequested(const std::string& id);
+    // A click on the selected box picked a face or un-picked it (none).
+    void faceRequested(std::optional<cubrik::FaceId> face);
     // The triad asked for a named view.
-    void viewRequested(const QString& view);
-    // The box and face under the pointer (empty when none).
-    void hovered(const QString& id, const QString& face);
+    void viewRequested(const std::string& view);
+    // The box and face under the pointer (an empty id, no face when none).
+    void hovered(const std::string& id, std::optional<cubrik::FaceId> face);
     void cameraChanged();
     // The triad was moved: store this text under TRIAD_KEY.
     void triadMoved(const QString& json);
