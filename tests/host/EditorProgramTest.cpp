@@ -186,6 +186,14 @@ private slots:
                 std::abs(after.quat.z - before.quat.z) < 1e-9 && std::abs(after.quat.w - before.quat.w) < 1e-9);
         QVERIFY(std::abs(view::rightOf(after.quat).y) < 1e-9);
         shoot(p.window, "program-edit");
+        // A flight that doesn't move reports nothing: the edit camera comes back where it was,
+        // not where the flight before ended.
+        const V3 elsewhere = before.pos + V3{-25, 15, 35};
+        editView->setPose(elsewhere, before.quat);
+        p.editor().setMode(Mode::Fly);
+        QTest::qWait(300);
+        p.editor().setMode(Mode::Edit);
+        QVERIFY(length(editView->camera().pos - elsewhere) < 1e-9);
 
         // A change is saved before the window closes.
         auto next = std::make_shared<Blockout>(*p.editor().present());
@@ -226,9 +234,9 @@ private slots:
             return Room{};
         };
         const Room start = pillar();
-        // Where a level point shows in the view (the view's z is the level's, negated).
+        // Where a level point shows in the view.
         auto at = [v](double x, double y, double z) {
-            auto pr = view::project(v->camera(), v->viewSize(), V3{x, y, -z});
+            auto pr = view::project(v->camera(), v->viewSize(), toView(V3{x, y, z}));
             return QPoint(int(std::lround(pr->x)), int(std::lround(pr->y)));
         };
         const double mx = start.x + start.w / 2.0, my = start.y + start.h / 2.0, mz = start.z + start.d / 2.0;

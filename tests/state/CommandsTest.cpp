@@ -111,20 +111,6 @@ TEST(Commands, ExportNeedsTheBytesOfThePresentState) {
     EXPECT_FALSE(canExport(present, nullptr, false));
 }
 
-TEST(Commands, FlyModeHandsItsLastPoseBack) {
-    Editor e(test::level(1));
-    e.reportFlyPose({{1, 2, 3}, {0, 0, 0, 1}});
-    e.setMode(Mode::Fly);  // forgets the report before
-    e.setMode(Mode::Edit);
-    EXPECT_EQ(e.takeFlyPose(), std::nullopt);
-    e.setMode(Mode::Fly);
-    e.reportFlyPose({{4, 5, 6}, {0, 0, 0, 1}});
-    EXPECT_EQ(e.takeFlyPose(), std::nullopt);  // not while flying
-    e.setMode(Mode::Edit);
-    EXPECT_EQ(e.takeFlyPose(), (FlyPose{{4, 5, 6}, {0, 0, 0, 1}}));
-    EXPECT_EQ(e.takeFlyPose(), std::nullopt);
-}
-
 // Records what reaches each target, as "target.what".
 struct Targets final : EditTarget, ViewTarget, FileTarget, PlayTarget, BuildTarget {
     std::vector<std::string> got;

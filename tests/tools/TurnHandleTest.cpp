@@ -6,6 +6,7 @@
 
 #include "Helpers.h"
 #include "cubrik/builder/Turn.h"
+#include "cubrik/builder/ViewAxes.h"
 #include "cubrik/tools/Handles.h"
 
 namespace cubrik::tools::test {
@@ -29,12 +30,12 @@ TEST(TurnHandle, AnglesComeBackFromTheirTurn) {
 // The point on the ring about the view's axis at the given angle, in level axes (radius 30).
 V3 onRing(const Room& r, int axis, double degrees) {
     double t = degrees * std::acos(-1.0) / 180;
-    V3 m = flipZ(middleOf(r));
+    V3 m = toView(middleOf(r));
     V3 p = m;
     int u = (axis + 1) % 3, v = (axis + 2) % 3;
     p[u] += 30 * std::cos(t);
     p[v] += 30 * std::sin(t);
-    return flipZ(p);
+    return toLevel(p);
 }
 
 TEST(TurnHandle, RingsTurnInFifteenDegreeSteps) {

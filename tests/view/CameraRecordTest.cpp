@@ -6,6 +6,17 @@
 using namespace cubrik;
 using namespace cubrik::view;
 
+namespace {
+
+// As the stored view settings hold it: text that is not JSON gives nothing too.
+std::optional<CameraRecord> cameraFromText(std::string_view text) {
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return cameraFromJson(j);
+}
+
+}  // namespace
+
 TEST(CameraRecord, RoundTripsThroughJson) {
     Camera c = firstCamera();
     orbit(c, {800, 600}, c.target, 50, 20);

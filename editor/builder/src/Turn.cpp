@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "cubrik/builder/ViewAxes.h"
+
 namespace cubrik {
 namespace {
 
@@ -24,11 +26,18 @@ Turn turnOf(const Room& r) {
     Turn x{{{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}}};
     Turn y{{{std::cos(b), 0, std::sin(b)}, {0, 1, 0}, {-std::sin(b), 0, std::cos(b)}}};
     Turn z{{{std::cos(c), -std::sin(c), 0}, {std::sin(c), std::cos(c), 0}, {0, 0, 1}}};
-    m = product(product(x, y), z);
-    // The view's z runs against the level's: conjugate by the flip of z.
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if ((i == 2) != (j == 2)) m[i][j] = -m[i][j];
+    const Turn inView = product(product(x, y), z);
+    // The angles turn the box as the view sees it: a level axis goes into view axes, is turned
+    // there, and comes back.
+    for (int j = 0; j < 3; ++j) {
+        V3 axis;
+        axis[j] = 1;
+        const V3 a = toView(axis);
+        V3 turned;
+        for (int i = 0; i < 3; ++i) turned[i] = inView[i][0] * a.x + inView[i][1] * a.y + inView[i][2] * a.z;
+        const V3 back = toLevel(turned);
+        for (int i = 0; i < 3; ++i) m[i][j] = back[i];
+    }
     return m;
 }
 

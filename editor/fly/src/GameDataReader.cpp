@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "LevelReaderParts.h"
+#include "cubrik/builder/ViewAxes.h"
 #include "cubrik/fly/ByteReader.h"
 
 namespace cubrik::level_reader {
@@ -14,6 +15,14 @@ constexpr std::size_t HEADER_SKIP = 31;  // size, mine file name, level number, 
 constexpr std::int32_t MAX_WALLS = 10000;    // below this
 constexpr std::int32_t MAX_OBJECTS = 5000;   // at most this
 constexpr int MAX_OBJECT_TYPE = 20;
+
+// Three numbers of the file's, a point or vector in level axes, put into view axes in place.
+void intoView(double* v) {
+    const V3 f = toView(V3{v[0], v[1], v[2]});
+    v[0] = f.x;
+    v[1] = f.y;
+    v[2] = f.z;
+}
 
 struct SectionInfo {
     std::int32_t offset = 0, count = 0, size = 0;
@@ -117,9 +126,9 @@ std::vector<LevelObject> readObjects(std::span<const std::uint8_t> bytes, const 
             r.skip(1);  // flags
             x.segment = r.i16();
             for (double& p : x.pos) p = r.i32() / 65536.0;
-            x.pos[2] = -x.pos[2];
+            intoView(x.pos.data());
             for (double& m : x.orient) m = r.i32() / 65536.0;
-            for (int row = 0; row < 3; ++row) x.orient[3 * row + 2] = -x.orient[3 * row + 2];
+            for (int row = 0; row < 3; ++row) intoView(&x.orient[3 * row]);
             x.size = r.i32() / 65536.0;
             r.skip(19);  // shields, last position, contents
             x.vclip = readObjectBlocks(r, h.version, control, movement, render);

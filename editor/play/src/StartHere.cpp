@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "cubrik/builder/Numbers.h"
+#include "cubrik/builder/ViewAxes.h"
 #include "cubrik/game/GameView.h"
 #include "cubrik/game/PlayerStart.h"
 
@@ -23,8 +24,6 @@ V3 rotate(const std::array<double, 4>& q, V3 v) {
     return v + t * q[3] + cross(u, t);
 }
 
-V3 mirrored(V3 v) { return {v.x, v.y, -v.z}; }
-
 std::int32_t fixed16(double v) { return static_cast<std::int32_t>(roundHalfUp(v * 65536.0)); }
 
 // The first player start: player 0's, else any player's; none without one.
@@ -42,7 +41,7 @@ Object* firstStart(Level& level) {
 
 StartPose levelPose(const ViewCamera& camera) {
     StartPose pose;
-    pose.at = mirrored({camera.pos[0], camera.pos[1], camera.pos[2]});
+    pose.at = toLevel({camera.pos[0], camera.pos[1], camera.pos[2]});
     std::array<double, 4> q = camera.quat;
     double n = 0;
     for (double v : q) n += v * v;
@@ -50,8 +49,8 @@ StartPose levelPose(const ViewCamera& camera) {
     if (!(n > 0) || !std::isfinite(n)) return pose;
     for (double& v : q) v /= n;
     // The z mirror keeps right = up x forward, the game's own rule for its orientations.
-    pose.forward = unit(mirrored(rotate(q, {0, 0, -1})));
-    const V3 up = mirrored(rotate(q, {0, 1, 0}));
+    pose.forward = unit(toLevel(rotate(q, {0, 0, -1})));
+    const V3 up = toLevel(rotate(q, {0, 1, 0}));
     pose.up = unit(up - pose.forward * dot(up, pose.forward));
     return pose;
 }

@@ -222,10 +222,7 @@ void Editor::setForm(const NewPrimitiveForm& f) {
 
 void Editor::setMode(Mode m) {
     if (m == mode_) return;
-    if (m == Mode::Fly) {
-        endLive();
-        flyPose_.reset();
-    }
+    if (m == Mode::Fly) endLive();
     mode_ = m;
     notify(CHANGED_MODE);
 }
@@ -234,13 +231,6 @@ void Editor::goToView(std::string view) {
     view_.ortho = view != "persp";
     viewToGo_ = std::move(view);
     notify(CHANGED_VIEW);
-}
-
-std::optional<FlyPose> Editor::takeFlyPose() {
-    if (mode_ != Mode::Edit) return std::nullopt;
-    auto pose = flyPose_;
-    flyPose_.reset();
-    return pose;
 }
 
 std::optional<std::string> Editor::takeViewToGo() {

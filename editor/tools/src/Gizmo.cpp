@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "cubrik/builder/ViewAxes.h"
+
 namespace cubrik::tools {
 
 namespace {
@@ -17,7 +19,11 @@ constexpr double RING_RADIUS = 0.9;
 constexpr int RING_PIECES = 64;
 
 // The view's axis k in level axes.
-V3 viewAxis(int k) { return k == 0 ? V3{1, 0, 0} : k == 1 ? V3{0, 1, 0} : V3{0, 0, -1}; }
+V3 viewAxis(int k) {
+    V3 axis;
+    axis[k] = 1;
+    return toLevel(axis);
+}
 
 constexpr std::array<GizmoPart, 3> ARROWS = {GizmoPart::X, GizmoPart::Y, GizmoPart::Z};
 // Each plane handle: its part, the two axes it spans, the axis its normal runs along.

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "cubrik/builder/Numbers.h"
+#include "cubrik/builder/ViewAxes.h"
 #include "cubrik/tools/Handles.h"
 
 namespace cubrik::tools {
@@ -35,7 +36,7 @@ Matrix3 about(int axis, double degrees) {
 
 V3 axisVector(int k) { return k == 0 ? V3{1, 0, 0} : k == 1 ? V3{0, 1, 0} : V3{0, 0, 1}; }
 
-Ray toView(const Ray& r) { return {flipZ(r.origin), flipZ(r.dir)}; }
+Ray inView(const Ray& r) { return {toView(r.origin), toView(r.dir)}; }
 
 }  // namespace
 
@@ -66,8 +67,8 @@ Angles anglesOf(const Matrix3& m) {
 
 std::optional<TurnDrag> TurnDrag::start(const Room& solid, int axis, const Ray& press) {
     if (!solid.solid || axis < 0 || axis > 2) return std::nullopt;
-    const Ray ray = toView(press);
-    const V3 middle = flipZ(middleOf(solid));
+    const Ray ray = inView(press);
+    const V3 middle = toView(middleOf(solid));
     const V3 e = axisVector(axis);
     Angles base = solid.rot.value_or(Angles{0, 0, 0});
     bool flat = std::fabs(dot(unit(ray.dir), e)) >= FLAT_ENOUGH;
@@ -99,7 +100,7 @@ std::optional<V3> TurnDrag::pick(const Ray& viewRay) const {
 }
 
 std::optional<double> TurnDrag::turned(const Ray& ray) const {
-    auto at = pick(toView(ray));
+    auto at = pick(inView(ray));
     if (!at) return std::nullopt;
     const V3 e = axisVector(axis_);
     double degrees;

@@ -102,12 +102,4 @@ std::optional<CameraRecord> cameraFromJson(const json& j) {
     return r;
 }
 
-std::optional<CameraRecord> cameraFromText(std::string_view text) {
-    try {
-        return cameraFromJson(json::parse(text));
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
 }  // namespace cubrik::view

@@ -12,16 +12,17 @@ namespace cubrik::view {
 namespace {
 
 Mat4 placing(const Room& r, bool isTurned) {
-    // Level: p = middle + turn * (half ⊙ u); the view flips z on both sides of that.
+    // Level: p = middle + turn * (half ⊙ u), then put into view axes.
     V3 half{r.w / 2.0, r.h / 2.0, r.d / 2.0};
     V3 mid{r.x + half.x, r.y + half.y, r.z + half.z};
     Turn t = isTurned ? turnOf(r) : Turn{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     Mat4 m;
-    double flip[3] = {1, 1, -1};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) m.at(i, j) = flip[i] * t[i][j] * half[j];
-        m.at(i, 3) = flip[i] * mid[i];
+    for (int j = 0; j < 3; ++j) {
+        const V3 column = toView(V3{t[0][j], t[1][j], t[2][j]} * half[j]);
+        for (int i = 0; i < 3; ++i) m.at(i, j) = column[i];
     }
+    const V3 at = toView(mid);
+    for (int i = 0; i < 3; ++i) m.at(i, 3) = at[i];
     return m;
 }
 

@@ -143,7 +143,7 @@ private slots:
             }
         }
         QVERIFY(inside);
-        view->setPose({inside->x, inside->y, -inside->z}, view::Quat{});
+        view->setPose(toView(*inside), view::Quat{});
         QTest::keyClick(p.shell, Qt::Key_F9, Qt::ShiftModifier);
         QVERIFY(portSeen());
         const std::string hog = test::readFile(record_ / "seen" / "missions" / "hall.hog");

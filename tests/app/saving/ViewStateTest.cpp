@@ -25,7 +25,8 @@ TEST(ViewState, EachFieldOnlyWhenValid) {
          [](const ViewState& s) { EXPECT_EQ(s.view.grid, 10); EXPECT_EQ(s.view.look, Look::Solid); }},
         {"unreadable", "{oops", "5", [](const ViewState& s) { EXPECT_EQ(s.view.grid, 5); }},
         {"all fields",
-         R"({"ortho":true,"floor":false,"lines":"edges","look":"textured","grid":1,"snap":false,"gizmo":"rotate","selected":"a","camera":{"view":"top"}})",
+         R"({"ortho":true,"floor":false,"lines":"edges","look":"textured","grid":1,"snap":false,"gizmo":"rotate","selected":"a",)"
+         R"("camera":{"view":"top","pos":[0,500,0],"quat":[0,0,0,1],"target":[0,0,0],"zoom":2}})",
          std::nullopt,
          [](const ViewState& s) {
              EXPECT_TRUE(s.view.ortho);
@@ -36,8 +37,16 @@ TEST(ViewState, EachFieldOnlyWhenValid) {
              EXPECT_FALSE(s.snap);
              EXPECT_EQ(s.view.gizmo, Gizmo::Rotate);
              EXPECT_EQ(s.selected, "a");
-             EXPECT_EQ((*s.camera)["view"], "top");
+             ASSERT_TRUE(s.camera);
+             EXPECT_EQ(s.camera->view, "top");
+             EXPECT_EQ(s.camera->pos, (V3{0, 500, 0}));
+             EXPECT_EQ(s.camera->zoom, 2);
          }},
+        // The view then frames the level instead.
+        {"a camera of the wrong kind", R"({"camera":{"view":"top","pos":[0,500,0],"quat":[0,0,0,0],"target":[0,0,0]}})",
+         std::nullopt, [](const ViewState& s) { EXPECT_FALSE(s.camera); }},
+        {"a camera that is no object", R"({"camera":"top"})", std::nullopt,
+         [](const ViewState& s) { EXPECT_FALSE(s.camera); }},
         {"bad values keep the current", R"({"ortho":1,"lines":"dots","grid":7,"gizmo":"spin","selected":"gone"})",
          "20",
          [](const ViewState& s) {
@@ -68,10 +77,13 @@ TEST(ViewState, EachFieldOnlyWhenValid) {
 TEST_F(SessionTest, ViewSettingsAreKeptPerLevel) {
     host.put("A.cubrik", documentText("A", 2, "aaa"));
     host.put("B.cubrik", documentText("B", 2, "bbb"));
-    std::optional<Json> camera = Json{{"view", "persp"}};
-    std::optional<Json> shown;
+    cubrik::view::CameraRecord record;
+    record.pos = {10, 20, 30};
+    record.zoom = 3;
+    const std::optional<cubrik::view::CameraRecord> camera = record;
+    std::optional<cubrik::view::CameraRecord> shown;
     view.camera = [&] { return camera; };
-    view.show = [&](const std::optional<Json>& c) { shown = c; };
+    view.show = [&](const std::optional<cubrik::view::CameraRecord>& c) { shown = c; };
     start();  // B, the newest
     ViewSettings v = editor.view();
     v.look = Look::Textured;

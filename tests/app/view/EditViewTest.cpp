@@ -167,7 +167,7 @@ private slots:
         QPoint p(int(at->x), int(at->y));
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, p);
         QCOMPARE(select.count(), 1);
-        QCOMPARE(select.at(0).at(0).toString(), QString("pillar"));
+        QCOMPARE(select.at(0).at(0).value<std::string>(), std::string("pillar"));
         // Moving five pixels between press and release is a drag: nothing is picked.
         QTest::mousePress(view_.get(), Qt::LeftButton, {}, p);
         QTest::mouseMove(view_.get(), p + QPoint(5, 0));
@@ -176,7 +176,7 @@ private slots:
         // Over empty space: none.
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(990, 10));
         QCOMPARE(select.count(), 2);
-        QCOMPARE(select.at(1).at(0).toString(), QString());
+        QCOMPARE(select.at(1).at(0).value<std::string>(), std::string());
         // The selected box: its face, and a second click on the picked face un-picks it.
         showLevel(level_, "hall");
         view_->showView("top");
@@ -184,10 +184,10 @@ private slots:
         auto floor = project(view_->camera(), view_->viewSize(), {40, 0, -160});
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(int(floor->x), int(floor->y)));
         QCOMPARE(face.count(), 1);
-        QCOMPARE(face.at(0).at(0).toString(), QString("y-"));
+        QVERIFY(face.at(0).at(0).value<std::optional<FaceId>>() == FaceId::YMinus);
         view_->setFace(FaceId::YMinus);
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(int(floor->x), int(floor->y)));
-        QCOMPARE(face.at(1).at(0).toString(), QString());
+        QVERIFY(face.at(1).at(0).value<std::optional<FaceId>>() == std::nullopt);
     }
 
     void triadClickAsksForItsView() {
@@ -197,7 +197,7 @@ private slots:
         QRectF panel = view_->triadPanel();
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, panel.center().toPoint());
         QCOMPARE(views.count(), 1);
-        QCOMPARE(views.at(0).at(0).toString(), QString("front"));
+        QCOMPARE(views.at(0).at(0).value<std::string>(), std::string("front"));
     }
 
     void triadDraggedToTheTopRightIsStoredThere() {
@@ -223,14 +223,14 @@ private slots:
         QImage img = view_->grabFramebuffer();
         QColor c = pixelAt(img, {25, 100, -25});
         QCOMPARE(c, QColor(255, 0, 255));
-        QString camera = view_->cameraText();
+        const CameraRecord camera = view_->getCamera();
         QPoint at(500, 320);
         QTest::mousePress(view_.get(), Qt::LeftButton, Qt::AltModifier, at);
         QTest::mouseMove(view_.get(), at + QPoint(60, 30));
         QTest::mouseRelease(view_.get(), Qt::LeftButton, Qt::AltModifier, at + QPoint(60, 30));
         QCOMPARE(tool.presses, 1);
         QCOMPARE(tool.releases, 1);
-        QCOMPARE(view_->cameraText(), camera);  // the drag was the tool's, not a pan
+        QVERIFY(view_->getCamera() == camera);  // the drag was the tool's, not a pan
         // A plain click the tool declines picks as usual; one it takes does not.
         QSignalSpy select(view_.get(), &EditView::selectRequested);
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, at);
@@ -243,7 +243,7 @@ private slots:
         QTest::mousePress(view_.get(), Qt::LeftButton, {}, at);
         QTest::mouseMove(view_.get(), at + QPoint(60, 30));
         QTest::mouseRelease(view_.get(), Qt::LeftButton, {}, at + QPoint(60, 30));
-        QVERIFY(view_->cameraText() != camera);
+        QVERIFY(view_->getCamera() != camera);
         view_->installTool(nullptr);
         QVERIFY(!tool.redraw);
     }
@@ -285,13 +285,17 @@ private slots:
         QVERIFY(inside.right() <= view_->width() - 12 && inside.bottom() <= view_->height() - 12);
     }
 
-    void badCameraRecordsAreIgnored() {
-        QString before = view_->cameraText();
-        QVERIFY(!view_->setCameraText(R"({"pos":[0,0,1e999],"quat":[0,0,0,1],"target":[0,0,0]})"));
-        QVERIFY(!view_->setCameraText(R"({"pos":[0,0,1],"quat":[0,0,0,0],"target":[0,0,0]})"));
-        QCOMPARE(view_->cameraText(), before);
-        QVERIFY(view_->setCameraText(R"({"pos":[0,300,1],"quat":[0,0,0,1],"target":[0,0,0]})"));
-        QVERIFY(view_->cameraText() != before);
+    void aCameraRecordComesBackAsItWasGiven() {
+        view_->showView("persp");
+        settle();
+        CameraRecord r = view_->getCamera();
+        r.pos = {0, 300, 1};
+        r.target = {0, 0, 0};
+        r.perspPos = r.pos;
+        view_->setCamera(r);
+        QVERIFY(view_->camera().pos == r.pos);
+        QVERIFY(view_->camera().target == r.target);
+        QCOMPARE(view_->getCamera().view, std::string("persp"));
     }
 
     void emptyLevelsAndFarBoxesDraw() {
@@ -333,12 +337,12 @@ private slots:
         view_->setLook(Look::Textured);
         shot("textured");
         view_->setLook(Look::Wire);
-        view_->setLines(LineSet::Primitives);
+        view_->setLines(Lines::Primitives);
         shot("wire-primitives");
-        view_->setLines(LineSet::Cubes);
+        view_->setLines(Lines::Cubes);
         view_->setLook(Look::Solid);
         shot("solid-cubes");
-        view_->setLines(LineSet::Edges);
+        view_->setLines(Lines::Edges);
         view_->setOrtho(true);
         view_->showView("top");
         shot("ortho-top");
@@ -359,7 +363,7 @@ private slots:
         b = std::const_pointer_cast<Blockout>(blockout(rooms));
         showLevel(b, "beam");
         view_->setLook(Look::Wire);
-        view_->setLines(LineSet::Primitives);
+        view_->setLines(Lines::Primitives);
         view_->frame();
         showLevel(b, "hall");
         shot("turned-clipped");
@@ -367,7 +371,7 @@ private slots:
         view_->frame();
         shot("turned-clipped-top");
         view_->setFace(FaceId::XPlus);
-        view_->setLines(LineSet::Edges);
+        view_->setLines(Lines::Edges);
         view_->showView("persp");
         shot("face-picked");
         QPalette dark;

@@ -25,7 +25,7 @@ private slots:
         QVERIFY(label && label->isVisible());
         QVERIFY(view.snapshotNow().isEmpty());
         view.showView("top");
-        view.setLook(Look::Textured);
+        view.setLook(cubrik::Look::Textured);
         QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(300, 200));
     }
 };

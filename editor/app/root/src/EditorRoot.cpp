@@ -144,16 +144,16 @@ void EditorRoot::wireView() {
         [this](int ms, std::function<void()> fire) { QTimer::singleShot(ms, this, std::move(fire)); },
         [clock] { return static_cast<double>(clock->elapsed()); });
     v->installTool(parts_->tools.get());
-    connect(v, &view::EditView::selectRequested, this, [this](const QString& id) {
+    connect(v, &view::EditView::selectRequested, this, [this](const std::string& id) {
         if (!editor_->takesInput()) return;
-        editor_->select(id.isEmpty() ? std::nullopt : std::optional(id.toStdString()));
+        editor_->select(id.empty() ? std::nullopt : std::optional(id));
     });
-    connect(v, &view::EditView::faceRequested, this, [this](const QString& face) {
+    connect(v, &view::EditView::faceRequested, this, [this](std::optional<FaceId> face) {
         if (!editor_->takesInput()) return;
-        editor_->setFace(faceFromId(face.toStdString()));
+        editor_->setFace(face);
     });
     connect(v, &view::EditView::viewRequested, this,
-            [this](const QString& name) { editor_->goToView(name.toStdString()); });
+            [this](const std::string& name) { editor_->goToView(name); });
     shell_->hooks().highlightFace = [this](std::optional<FaceId> face) {
         RoomRef r = editor_->selectedRoom();
         if (!parts_->view) return;
@@ -184,21 +184,17 @@ void EditorRoot::showInView(std::uint32_t changed) {
     if (changed & CHANGED_FACE) v->setFace(editor_->face());
     if (changed & (CHANGED_TOOL | CHANGED_VIEW)) {
         const ViewSettings& s = editor_->view();
-        v->setTool(editor_->tool() == Tool::Select ? view::ToolKind::Select : view::ToolKind::Box);
+        v->setTool(editor_->tool());
         v->setGrid(s.grid);
-        v->setLook(s.look == Look::Solid      ? view::Look::Solid
-                   : s.look == Look::Textured ? view::Look::Textured
-                                              : view::Look::Wire);
-        v->setLines(s.lines == Lines::Edges  ? view::LineSet::Edges
-                    : s.lines == Lines::Cubes ? view::LineSet::Cubes
-                                              : view::LineSet::Primitives);
+        v->setLook(s.look);
+        v->setLines(s.lines);
         v->setGridShown(s.floor);
         v->setOrtho(s.ortho);
     }
     if (changed & CHANGED_VIEW) {
         // A named view goes on the next turn of the event loop, after the switch of camera.
         if (auto name = editor_->takeViewToGo())
-            QTimer::singleShot(0, v, [v, n = QString::fromStdString(*name)] { v->showView(n); });
+            QTimer::singleShot(0, v, [v, n = *name] { v->showView(n); });
     }
     if (parts_->tools && (changed & (CHANGED_TOOL | CHANGED_SELECTION | CHANGED_STATE | CHANGED_FORM)))
         parts_->tools->refresh();
@@ -365,17 +361,15 @@ void EditorRoot::wireSaving() {
     parts_->pictures = std::make_unique<ViewPictures>(parts_->view);
     BuildRunner& runner = parts_->builds->runner();
     ViewHooks viewHooks;
-    viewHooks.camera = [this]() -> std::optional<Json> {
+    viewHooks.camera = [this]() -> std::optional<view::CameraRecord> {
         if (!parts_->view || parts_->view->failed()) return std::nullopt;
-        Json camera = Json::parse(parts_->view->cameraText().toStdString(), nullptr, false);
-        if (camera.is_discarded()) return std::nullopt;
-        return camera;
+        return parts_->view->getCamera();
     };
     viewHooks.cameraWaiting = [] { return false; };
-    viewHooks.show = [this](const std::optional<Json>& camera) {
+    viewHooks.show = [this](const std::optional<view::CameraRecord>& camera) {
         if (!parts_->view) return;
-        if (!camera || !parts_->view->setCameraText(QString::fromStdString(camera->dump())))
-            parts_->view->frame();
+        if (camera) parts_->view->setCamera(*camera);
+        else parts_->view->frame();
     };
     SessionParts sessionParts{
         host_,

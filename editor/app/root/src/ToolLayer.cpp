@@ -1,5 +1,6 @@
 #include "ToolLayer.h"
 
+#include "cubrik/builder/ViewAxes.h"
 #include "cubrik/tools/Gizmo.h"
 #include "cubrik/tools/Handles.h"
 #include "cubrik/tools/Pick.h"
@@ -9,8 +10,6 @@
 #include <array>
 
 namespace cubrik {
-
-using tools::flipZ;
 
 namespace {
 
@@ -52,7 +51,7 @@ void addBox(const Span& s, view::Rgba edge, std::optional<view::Rgba> fill, bool
             view::ToolGeometry& out) {
     std::array<V3, 8> c;
     for (int i = 0; i < 8; ++i)
-        c[i] = flipZ({(i & 1) ? s.hi.x : s.lo.x, (i & 2) ? s.hi.y : s.lo.y, (i & 4) ? s.hi.z : s.lo.z});
+        c[i] = toView(V3{(i & 1) ? s.hi.x : s.lo.x, (i & 2) ? s.hi.y : s.lo.y, (i & 4) ? s.hi.z : s.lo.z});
     view::ToolGeometry::Lines lines;
     lines.colour = edge;
     lines.overScene = over;
@@ -85,9 +84,9 @@ void addThing(const Thing& t, bool selected, bool preview, view::ToolGeometry& o
     lines.colour = selected ? SELECTED_THING : colour;
     lines.overScene = selected;
     auto tri = [&](V3 a, V3 b, V3 d) {
-        for (V3 p : {a, b, d}) tris.corners.push_back(flipZ(p));
+        for (V3 p : {a, b, d}) tris.corners.push_back(toView(p));
     };
-    auto line = [&](V3 a, V3 b) { lines.lines.push_back({flipZ(a), flipZ(b)}); };
+    auto line = [&](V3 a, V3 b) { lines.lines.push_back({toView(a), toView(b)}); };
     const V3 x{r, 0, 0}, y{0, r, 0}, z{0, 0, r};
     switch (t.kind) {
     case ThingKind::Reactor:
@@ -124,9 +123,9 @@ void addThing(const Thing& t, bool selected, bool preview, view::ToolGeometry& o
 
 tools::ViewCamera toolCamera(const view::Camera& c) {
     tools::ViewCamera t;
-    t.pos = flipZ(c.pos);
-    t.forward = flipZ(view::forwardOf(c.quat));
-    t.up = flipZ(view::upOf(c.quat));
+    t.pos = toLevel(c.pos);
+    t.forward = toLevel(view::forwardOf(c.quat));
+    t.up = toLevel(view::upOf(c.quat));
     t.fov = c.fov;
     t.ortho = c.ortho;
     t.orthoHeight = 2 * c.orthoHalf;
@@ -134,7 +133,7 @@ tools::ViewCamera toolCamera(const view::Camera& c) {
     return t;
 }
 
-tools::Ray toolRay(const view::Ray& r) { return {flipZ(r.origin), flipZ(r.dir)}; }
+tools::Ray toolRay(const view::Ray& r) { return {toLevel(r.origin), toLevel(r.dir)}; }
 
 ToolLayer::ToolLayer(Editor& editor, std::function<bool(double, double)> overTriad, IdSource ids,
                      std::function<void(int, std::function<void()>)> after,
@@ -335,11 +334,11 @@ void ToolLayer::geometry(const view::Camera&, view::ViewSize, view::ToolGeometry
     for (auto& t : tris) t.overScene = true;
     for (const tools::GizmoLine& l : shape.lines) {
         int at = !hovered.empty() && l.part == hovered ? 4 : std::clamp(l.axis, 0, 3);
-        lines[at].lines.push_back({flipZ(l.a), flipZ(l.b)});
+        lines[at].lines.push_back({toView(l.a), toView(l.b)});
     }
     for (const tools::GizmoTriangle& t : shape.triangles) {
         int at = !hovered.empty() && t.part == hovered ? 4 : std::clamp(t.axis, 0, 3);
-        for (V3 p : {t.a, t.b, t.c}) tris[at].corners.push_back(flipZ(p));
+        for (V3 p : {t.a, t.b, t.c}) tris[at].corners.push_back(toView(p));
     }
     for (auto& l : lines)
         if (!l.lines.empty()) out.lines.push_back(std::move(l));

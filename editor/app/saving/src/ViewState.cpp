@@ -55,7 +55,7 @@ std::string viewStateText(const ViewState& s) {
     v["snap"] = s.snap;
     v["gizmo"] = idOf(s.view.gizmo);
     v["selected"] = s.selected ? Json(*s.selected) : Json(nullptr);
-    if (s.camera) v["camera"] = *s.camera;
+    if (s.camera) v["camera"] = view::toJson(*s.camera);
     return jsonText(v);
 }
 
@@ -78,7 +78,7 @@ ViewState applyViewState(const std::optional<std::string>& stored,
     else if (auto g2 = gridStep(storedGrid)) out.view.grid = *g2;
     if (auto t = text(v, "gizmo"); t && gizmoFromId(*t)) out.view.gizmo = *gizmoFromId(*t);
     if (auto t = text(v, "selected"); t && hasRoom(level, *t)) out.selected = *t;
-    if (auto c = v.find("camera"); c != v.end() && c->is_object()) out.camera = *c;
+    if (auto c = v.find("camera"); c != v.end()) out.camera = view::cameraFromJson(*c);
     return out;
 }
 

@@ -31,8 +31,6 @@ constexpr V3 PREVIEW_DIR{-0.8, 0.75, 1};
 constexpr double WHEEL_NOTCH = 120;
 constexpr double WHEEL_STEP = 0.85;  // distance kept a notch nearer
 
-QString faceText(std::optional<FaceId> f) { return f ? QString::fromLatin1(idOf(*f).data(), int(idOf(*f).size())) : QString(); }
-
 PointerButton buttonOf(Qt::MouseButton b) {
     switch (b) {
         case Qt::LeftButton: return PointerButton::Left;
@@ -275,9 +273,9 @@ void EditView::setBlockout(BlockoutRef state, std::optional<std::string> selecte
     changedBoxes();
 }
 
-void EditView::setTool(ToolKind t) {
+void EditView::setTool(Tool t) {
     tool_ = t;
-    if (t == ToolKind::Box) setCursor(Qt::CrossCursor);
+    if (t != Tool::Select) setCursor(Qt::CrossCursor);
     else unsetCursor();
     update();
 }
@@ -316,7 +314,7 @@ void EditView::setLook(Look look) {
     changedBoxes();
 }
 
-void EditView::setLines(LineSet lines) {
+void EditView::setLines(Lines lines) {
     lines_ = lines;
     changedBoxes();
 }
@@ -340,8 +338,8 @@ std::vector<Span> EditView::framedBoxes(bool selectionOnly) const {
     return boxes;
 }
 
-bool EditView::showView(const QString& name) {
-    if (!view::showView(camera_, viewSize(), name.toStdString(), framedBoxes(false))) return false;
+bool EditView::showView(const std::string& name) {
+    if (!view::showView(camera_, viewSize(), name, framedBoxes(false))) return false;
     changedCamera();
     return true;
 }
@@ -368,15 +366,6 @@ void EditView::setCamera(const CameraRecord& r) {
     restore(camera_, r);
     changedCamera();
 }
-
-bool EditView::setCameraText(const QString& json) {
-    auto r = cameraFromText(json.toStdString());
-    if (!r) return false;
-    setCamera(*r);
-    return true;
-}
-
-QString EditView::cameraText() const { return QString::fromStdString(toJson(getCamera()).dump()); }
 
 void EditView::setPack(std::shared_ptr<const TexturePictures> pack) {
     pack_ = std::move(pack);
@@ -553,20 +542,19 @@ void EditView::hoverAt(QPointF pos) {
     QRectF square(triadAt_, QSizeF(triadSide(), triadSide()));
     triadHover_.reset();
     hoverFace_.reset();
-    QString id, face;
+    std::string id;
     if (square.contains(pos)) {
         triadHover_ = triadPartAt(camera_, triadSide(), pos.x() - triadAt_.x(), pos.y() - triadAt_.y());
     } else {
         Ray ray = rayAt(camera_, viewSize(), pos.x(), pos.y());
         if (auto hit = pickBox(records_.all(), ray)) {
-            id = QString::fromStdString(hit->record->room->id);
-            if (tool_ == ToolKind::Select && selected_ && hit->record->room->id == *selected_)
+            id = hit->record->room->id;
+            if (tool_ == Tool::Select && selected_ && hit->record->room->id == *selected_)
                 hoverFace_ = pickFace(*hit->record, ray);
         }
-        face = faceText(hoverFace_);
     }
     if (triadHover_ != wasTriad || hoverFace_ != wasFace || triadHover_) update();
-    emit hovered(id, face);
+    emit hovered(id, hoverFace_);
 }
 
 void EditView::mouseReleaseEvent(QMouseEvent* e) {
@@ -587,7 +575,7 @@ void EditView::mouseReleaseEvent(QMouseEvent* e) {
             auto part = triadPartAt(camera_, triadSide(), pos.x() - triadAt_.x(), pos.y() - triadAt_.y());
             if (part && part == triadPressed_) {
                 auto v = viewOf(*part);
-                emit viewRequested(QString::fromLatin1(v.data(), int(v.size())));
+                emit viewRequested(std::string(v));
             }
             triadPressed_.reset();
             return;
@@ -605,7 +593,7 @@ void EditView::mouseReleaseEvent(QMouseEvent* e) {
             in.button = PointerButton::Left;
             in.click = true;
             if (viewTool_ && viewTool_->click(in)) return;
-            if (tool_ == ToolKind::Select) pickAt(in);
+            if (tool_ == Tool::Select) pickAt(in);
             return;
         }
         default:
@@ -617,10 +605,10 @@ void EditView::pickAt(const PointerInput& in) {
     auto hit = pickBox(records_.all(), in.ray);
     if (hit && selected_ && hit->record->room->id == *selected_) {
         auto face = pickFace(*hit->record, in.ray);
-        emit faceRequested(face && face == face_ ? QString() : faceText(face));
+        emit faceRequested(face && face == face_ ? std::nullopt : face);
         return;
     }
-    emit selectRequested(hit ? QString::fromStdString(hit->record->room->id) : QString());
+    emit selectRequested(hit ? hit->record->room->id : std::string());
 }
 
 void EditView::wheelEvent(QWheelEvent* e) {
@@ -656,7 +644,7 @@ void EditView::leaveEvent(QEvent* e) {
     hoverFace_.reset();
     if (viewTool_) viewTool_->leave();
     if (had) update();
-    emit hovered(QString(), QString());
+    emit hovered(std::string(), std::nullopt);
     QOpenGLWidget::leaveEvent(e);
 }
 

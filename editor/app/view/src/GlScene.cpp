@@ -460,7 +460,7 @@ void GlScene::rebuildBoxes(const SceneInput& in) {
             for (const Line& l : rec->edges) addLine(selected, l, SIGNAL);
             continue;
         }
-        bool show = !hasBuild || in.lines != LineSet::Edges;
+        bool show = !hasBuild || in.lines != Lines::Edges;
         if (!show) continue;
         Colour c = withAlpha(look.colour, hasBuild ? 0.19 : 0.85);
         auto& out = hasBuild && in.look == Look::Wire ? over : edges;
@@ -583,7 +583,7 @@ void GlScene::draw(const SceneInput& in) {
     auto seeThrough = [&](double share) {
         if (hasBuild) {
             drawLines(outline_, withAlpha(lineColour, 0.8 * share));
-            if (in.lines == LineSet::Cubes) drawLines(cubes_, withAlpha(lineColour, 0.35 * share));
+            if (in.lines == Lines::Cubes) drawLines(cubes_, withAlpha(lineColour, 0.35 * share));
         }
         drawLines(edges_, {1, 1, 1, float(share)});
     };

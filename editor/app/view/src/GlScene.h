@@ -38,7 +38,7 @@ struct SceneInput {
     std::optional<std::string> selected, busy;
     double busyPhase = 0;            // 0 to 1: how far towards the busy colour
     Look look = Look::Wire;
-    LineSet lines = LineSet::Edges;
+    Lines lines = Lines::Edges;
     bool grid = true;
     double gridStep = 20;
     bool dark = true;

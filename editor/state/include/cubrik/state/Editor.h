@@ -39,13 +39,6 @@ struct Message {
     friend bool operator==(const Message&, const Message&) = default;
 };
 
-// Where the fly-through's camera was, as it reports it.
-struct FlyPose {
-    std::array<double, 3> pos{};
-    std::array<double, 4> quat{0, 0, 0, 1};
-    friend bool operator==(const FlyPose&, const FlyPose&) = default;
-};
-
 struct PendingFace {
     std::string room;
     FaceId face;
@@ -114,10 +107,6 @@ public:
     // The thing the Add thing tool puts down.
     const NewThing& newThing() const { return newThing_; }
     Mode mode() const { return mode_; }
-    // The fly-through reports its camera as the user flies; entering Fly mode forgets the last
-    // report, and on leaving it the editing camera takes the report's place (takeFlyPose).
-    void reportFlyPose(const FlyPose& pose) { flyPose_ = pose; }
-    std::optional<FlyPose> takeFlyPose();
     void setTool(Tool t);
     void setGizmo(Gizmo g);
     void setView(const ViewSettings& v);
@@ -171,7 +160,6 @@ private:
     NewThing newThing_;
     Mode mode_ = Mode::Edit;
     std::optional<std::string> viewToGo_;
-    std::optional<FlyPose> flyPose_;
     bool projectRail_ = true;
     bool inspector_ = true;
     std::optional<Message> message_;

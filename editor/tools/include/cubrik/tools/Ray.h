@@ -1,6 +1,6 @@
 #pragma once
 // Rays, planes and the camera as the tools see them, all in level axes (x across, y up, z deep).
-// The view works with z the other way; it flips points and directions with flipZ on the way in.
+// The view works with z the other way; points and directions from it come through toLevel.
 #include <optional>
 
 #include "cubrik/builder/Span.h"
@@ -24,9 +24,6 @@ struct ViewCamera {
     double orthoHeight = 0;  // orthographic: the view's height in units at zoom 1
     double zoom = 1;         // orthographic zoom
 };
-
-// A point or vector between the view's axes and the level's: z changes sign.
-constexpr V3 flipZ(V3 v) { return {v.x, v.y, -v.z}; }
 
 V3 unit(V3 v);
 

@@ -1,9 +1,9 @@
 #pragma once
-// The camera as the level's view settings store it: `view`, `pos`, `quat`, `up`, `target`,
-// `zoom`, `perspPos`, in view axes.
+// The camera as the level's view settings keep it: `view`, `pos`, `quat`, `up`, `target`,
+// `zoom`, `perspPos`, in view axes. It stays this value up to where the settings are written
+// and read as JSON.
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,6 +19,8 @@ struct CameraRecord {
     V3 target = FIRST_TARGET;
     double zoom = 1;
     V3 perspPos = FIRST_POS;
+
+    friend bool operator==(const CameraRecord&, const CameraRecord&) = default;
 };
 
 CameraRecord recordOf(const Camera& c);
@@ -31,7 +33,5 @@ nlohmann::json toJson(const CameraRecord& r);
 // numbers of the right length, a number that is not finite, a zero quaternion or up vector.
 // `pos`, `quat` and `target` are needed; the others fall back to the first camera's.
 std::optional<CameraRecord> cameraFromJson(const nlohmann::json& j);
-// The same from text; text that is not JSON (or holds a number too large for it) gives nothing.
-std::optional<CameraRecord> cameraFromText(std::string_view text);
 
 }  // namespace cubrik::view

@@ -7,6 +7,7 @@
 
 #include "cubrik/builder/Span.h"
 #include "cubrik/builder/V3.h"
+#include "cubrik/builder/ViewAxes.h"
 
 namespace cubrik::view {
 
@@ -20,12 +21,6 @@ inline V3 normalized(V3 a) {
 }
 inline bool finite(V3 a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
-// A level point or vector in view axes, and back (the same flip both ways).
-constexpr V3 toView(V3 p) { return {p.x, p.y, -p.z}; }
-constexpr V3 toLevel(V3 p) { return {p.x, p.y, -p.z}; }
-// A level span in view axes (lo stays below hi).
-constexpr Span toView(const Span& s) { return {{s.lo.x, s.lo.y, -s.hi.z}, {s.hi.x, s.hi.y, -s.lo.z}}; }
-
 // A turn as a unit quaternion (x, y, z, w).
 struct Quat {
     double x = 0, y = 0, z = 0, w = 1;
@@ -37,6 +32,7 @@ struct Quat {
     Quat normalized() const;
     V3 rotate(V3 v) const;
     friend Quat operator*(const Quat& a, const Quat& b);
+    friend constexpr bool operator==(const Quat&, const Quat&) = default;
 };
 
 // The camera's own axes: right (+x), up (+y), and forward (-z).

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cubrik/doc/Document.h"
+#include "cubrik/view/CameraRecord.h"
 
 namespace cubrik {
 
@@ -38,12 +39,12 @@ using GeometryCheck = std::function<bool(const BlockoutRef& level, const JsonRef
 // The 3D view's camera as the view state keeps it.
 struct ViewHooks {
     // The camera as it is; none while the view isn't there yet.
-    std::function<std::optional<Json>()> camera;
+    std::function<std::optional<view::CameraRecord>()> camera;
     // True while a stored camera waits for the view to be ready.
     std::function<bool()> cameraWaiting;
     // Puts the camera where a view state says, once the view is ready; without a camera the view
     // frames the selected box, or the whole level when none is selected.
-    std::function<void(const std::optional<Json>& camera)> show;
+    std::function<void(const std::optional<view::CameraRecord>& camera)> show;
 };
 
 }  // namespace cubrik

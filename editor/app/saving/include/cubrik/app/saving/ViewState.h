@@ -9,6 +9,7 @@
 
 #include "cubrik/doc/JsonWriter.h"
 #include "cubrik/state/Settings.h"
+#include "cubrik/view/CameraRecord.h"
 
 namespace cubrik {
 
@@ -16,7 +17,7 @@ struct ViewState {
     ViewSettings view;
     bool snap = true;                     // the new primitive's snap
     std::optional<std::string> selected;  // a room id
-    std::optional<Json> camera;           // as the 3D view gives it (view, pos, quat, up, ...)
+    std::optional<cubrik::view::CameraRecord> camera;
 };
 
 // The JSON text stored for a view state.
@@ -26,7 +27,8 @@ std::string viewStateText(const ViewState& s);
 // (a missing or invalid field keeps the current setting). The grid step falls back to
 // `storedGrid` (the number under "vantle-editor-grid"); lines to the older flag `segments`,
 // look to the older flag `textures`. The selection is kept only when the level has the room,
-// else nothing is selected. Unreadable text changes nothing but the selection.
+// else nothing is selected; the camera only when it is a camera record of the right kind, else
+// there is none. Unreadable text changes nothing but the selection and the camera.
 ViewState applyViewState(const std::optional<std::string>& stored,
                          const std::optional<std::string>& storedGrid, const ViewState& current,
                          const Blockout& level);

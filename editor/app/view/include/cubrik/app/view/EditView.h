@@ -19,6 +19,7 @@
 
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/SegmentBox.h"
+#include "cubrik/state/Settings.h"
 #include "cubrik/view/CameraRecord.h"
 #include "cubrik/view/LevelGeometry.h"
 #include "cubrik/view/RoomRecord.h"
@@ -33,10 +34,6 @@ namespace cubrik::view {
 
 class GlScene;
 struct SceneInput;
-
-enum class Look { Wire, Solid, Textured };
-enum class LineSet { Edges, Primitives, Cubes };
-enum class ToolKind { Select, Box };
 
 // The last build as the view draws it.
 struct BuildShown {
@@ -61,17 +58,17 @@ public:
     // The state, the selected box, and the last build with whether it belongs to this state.
     void setBlockout(BlockoutRef state, std::optional<std::string> selected,
                      std::optional<BuildShown> build, bool buildIsCurrent);
-    void setTool(ToolKind t);
+    void setTool(Tool t);
     void setBusy(std::optional<std::string> room);
     void setFace(std::optional<FaceId> face);
     void highlight(std::optional<std::pair<std::string, FaceId>> face);
     void setGrid(double step);
     void setLook(Look look);
-    void setLines(LineSet lines);
+    void setLines(Lines lines);
     void setGridShown(bool shown);
     void setOrtho(bool on);
     // Moves the camera to the named view, framing the whole level; false for no such view.
-    bool showView(const QString& name);
+    bool showView(const std::string& name);
     // Frames the selected box, or the whole level, keeping the direction of view.
     void frame();
     void setPose(V3 pos, const Quat& quat);
@@ -79,9 +76,6 @@ public:
     void comeBackFromFlight(const Camera& before, std::optional<V3> end);
     CameraRecord getCamera() const;
     void setCamera(const CameraRecord& r);
-    // The same as stored text; text of the wrong kind is ignored (false).
-    bool setCameraText(const QString& json);
-    QString cameraText() const;
     void setPack(std::shared_ptr<const TexturePictures> pack);
     // The triad's place as stored under TRIAD_KEY; unreadable text gives the default.
     void setTriadPlaceText(const QString& json);
@@ -111,13 +105,13 @@ public:
 
 signals:
     // A click picked a box (its id) or empty space (an empty id).
-    void selectRequested(const QString& id);
-    // A click on the selected box picked a face ("y+" ...) or un-picked it (empty).
-    void faceRequested(const QString& face);
+    void selectRequested(const std::string& id);
+    // A click on the selected box picked a face or un-picked it (none).
+    void faceRequested(std::optional<cubrik::FaceId> face);
     // The triad asked for a named view.
-    void viewRequested(const QString& view);
-    // The box and face under the pointer (empty when none).
-    void hovered(const QString& id, const QString& face);
+    void viewRequested(const std::string& view);
+    // The box and face under the pointer (an empty id, no face when none).
+    void hovered(const std::string& id, std::optional<cubrik::FaceId> face);
     void cameraChanged();
     // The triad was moved: store this text under TRIAD_KEY.
     void triadMoved(const QString& json);
@@ -174,14 +168,14 @@ private:
     std::optional<std::string> selected_;
     std::optional<BuildShown> build_;
     bool buildCurrent_ = false;
-    ToolKind tool_ = ToolKind::Select;
+    Tool tool_ = Tool::Select;
     std::optional<std::string> busy_;
     std::optional<FaceId> face_;
     std::optional<std::pair<std::string, FaceId>> highlight_;
     std::optional<FaceId> hoverFace_;
     double gridStep_ = 20;
     Look look_ = Look::Wire;
-    LineSet lines_ = LineSet::Edges;
+    Lines lines_ = Lines::Edges;
     bool gridShown_ = true;
     std::shared_ptr<const TexturePictures> pack_;
     ViewTool* viewTool_ = nullptr;
