@@ -348,6 +348,15 @@ private slots:
         QTest::mouseClick(v, Qt::LeftButton, {}, marker);
         QCOMPARE(p.editor().selection(), std::optional<std::string>(reactor.id));
 
+        // Dragged by its marker along x, as one step; the drag snaps to the grid.
+        const std::size_t beforeDrag = p.editor().history().pastSize();
+        QTest::mousePress(v, Qt::LeftButton, {}, marker);
+        for (int i = 1; i <= 5; ++i) QTest::mouseMove(v, at(reactor.at.x - 4 * i, reactor.at.y, reactor.at.z));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, at(reactor.at.x - 20, reactor.at.y, reactor.at.z));
+        QCOMPARE(p.editor().present()->things[0].at.x, reactor.at.x - 20);
+        QCOMPARE(p.editor().present()->things[0].at.z, reactor.at.z);
+        QCOMPARE(p.editor().history().pastSize(), beforeDrag + 1);
+
         // The window (a grate into the gallery) becomes the exit.
         p.editor().select(std::string("window"));
         QToolButton* exit = nullptr;

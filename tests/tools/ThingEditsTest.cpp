@@ -64,6 +64,17 @@ TEST(ThingEdits, AClickPicksTheNearestMarkerOnTheRay) {
     EXPECT_EQ(pickThing(level, Ray{{50, 50, 95}, {0, 0, 1}}), std::nullopt) << "both behind";
 }
 
+TEST(ThingEdits, ADragMovesInThePlaneFacingTheCameraOnTheGrid) {
+    // Seen from the front (looking along +z): x and y move, z stays, even off the grid.
+    const ThingDrag drag{{50, 50, 33}, {52, 51, 33}, {0, 0, 1}};
+    auto to = dragThing(drag, Ray{{80, 40, -100}, {0, 0, 1}}, 10);
+    ASSERT_TRUE(to);
+    EXPECT_EQ(*to, (V3{80, 40, 33}));  // 78, 39 snapped
+    EXPECT_FALSE(dragThing(drag, Ray{{80, 40, -100}, {1, 0, 0}}, 10)) << "parallel to the plane";
+    EXPECT_FALSE(dragThing(drag, Ray{{80, 40, 100}, {0, 0, 1}}, 10)) << "the plane behind";
+    EXPECT_FALSE(dragThing(drag, Ray{{40000, 40, -100}, {0, 0, 1}}, 10)) << "past the bounds";
+}
+
 TEST(ThingEdits, AddChangeDuplicateDeleteKeepIdsFreshAndPlacesInBounds) {
     auto b = stateOf({box("n1", 0, 0, 0, 100, 100, 100)});
     auto added = addThing(b, reactor({10.4, 20.6, -0.2}), countingIds());

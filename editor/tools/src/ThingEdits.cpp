@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cubrik/doc/Limits.h"
+#include "cubrik/tools/Grid.h"
 
 namespace cubrik::tools {
 namespace {
@@ -93,6 +94,18 @@ std::optional<std::string> pickThing(const Blockout& b, const Ray& ray) {
         if (!best || at < nearest) best = t.id, nearest = at;
     }
     return best;
+}
+
+std::optional<V3> dragThing(const ThingDrag& drag, const Ray& ray, int grid) {
+    auto hit = planeHit(ray, drag.grabbed, drag.normal);
+    if (!hit) return std::nullopt;
+    const V3 to = drag.start + (*hit - drag.grabbed);
+    // Only the axes the drag moves along snap: the one across the view keeps its place.
+    V3 snapped = to;
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(drag.normal[k]) < 0.999) snapped[k] = toGrid(to[k], std::max(1, grid));
+    if (!placeInBounds(snapped)) return std::nullopt;
+    return snapped;
 }
 
 const Thing* thingOf(const Blockout& b, std::string_view id) {

@@ -185,12 +185,24 @@ void ToolLayer::refresh() {
 bool ToolLayer::press(const view::PointerInput& in) {
     if (in.button != view::PointerButton::Left) return false;
     if (wheel_.active()) wheel_.end();
+    if (pressThing(in)) return true;
     RoomRef r = handled();
     if (!r) return false;
     return handles_.press(*r, kind(), handleInput(in));
 }
 
 bool ToolLayer::move(const view::PointerInput& in) {
+    if (thingDrag_) {
+        const Thing* t = tools::thingOf(*editor_.present(), thingDragged_);
+        auto to = t ? tools::dragThing(*thingDrag_, toolRay(in.ray), editor_.view().grid) : std::nullopt;
+        if (to && *to != t->at) {
+            Thing moved = *t;
+            moved.at = *to;
+            if (auto edit = tools::changeThing(editor_.present(), moved))
+                (void)editor_.updateLive(thingDragged_, edit->state);
+        }
+        return true;
+    }
     if (handles_.dragging()) {
         RoomRef r = editor_.selectedRoom();
         if (!r) return true;
@@ -227,7 +239,25 @@ bool ToolLayer::move(const view::PointerInput& in) {
     return hover_.any();
 }
 
+bool ToolLayer::pressThing(const view::PointerInput& in) {
+    const Thing* t = editor_.tool() == Tool::Select && editor_.takesInput() ? editor_.selectedThing() : nullptr;
+    if (!t) return false;
+    const tools::Ray ray = toolRay(in.ray);
+    if (tools::pickThing(*editor_.present(), ray) != t->id) return false;
+    // Grabbed where the ray passes nearest the thing's middle.
+    const V3 d = tools::unit(ray.dir);
+    const V3 grabbed = ray.origin + d * dot(t->at - ray.origin, d);
+    thingDrag_ = tools::ThingDrag{t->at, grabbed, tools::unit(toolCamera(in.camera).forward)};
+    thingDragged_ = t->id;
+    return true;
+}
+
 void ToolLayer::release(const view::PointerInput&) {
+    if (thingDrag_) {
+        thingDrag_.reset();
+        editor_.endLive();
+        return;
+    }
     // The whole drag is one step; a drag that changed nothing is none.
     if (handles_.release()) editor_.endLive();
 }

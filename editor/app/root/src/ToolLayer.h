@@ -4,6 +4,7 @@
 #include "cubrik/state/Editor.h"
 #include "cubrik/tools/AddPrimitiveTool.h"
 #include "cubrik/tools/HandleTool.h"
+#include "cubrik/tools/ThingEdits.h"
 #include "cubrik/tools/WheelResize.h"
 #include "cubrik/view/ViewTool.h"
 
@@ -28,11 +29,12 @@ public:
 
     // The tool, the selection or the state changed: the preview and hover start afresh.
     void refresh();
-    bool dragging() const { return handles_.dragging(); }
+    bool dragging() const { return handles_.dragging() || thingDrag_.has_value(); }
 
 private:
     tools::HandleKind kind() const;
     bool placeThing(const view::PointerInput& in);
+    bool pressThing(const view::PointerInput& in);
     RoomRef handled() const;  // the selected room when its handles show
 
     Editor& editor_;
@@ -41,6 +43,8 @@ private:
     tools::HandleTool handles_;
     tools::AddPrimitiveTool add_;
     std::optional<V3> thingAt_;  // where the Add thing tool would put its thing
+    std::optional<tools::ThingDrag> thingDrag_;  // the selected thing, dragged by its marker
+    std::string thingDragged_;
     tools::HandleHover hover_;
     tools::WheelResize wheel_;
     std::function<void(int, std::function<void()>)> after_;

@@ -27,6 +27,16 @@ V3 facingOf(const Thing& t);
 // The id of the thing whose marker the ray meets first, or none.
 std::optional<std::string> pickThing(const Blockout& b, const Ray& ray);
 
+// A thing dragged by its marker: it moves in the plane through where it was grabbed that faces
+// the camera, its place snapped to the grid.
+struct ThingDrag {
+    V3 start;    // the thing's place when grabbed
+    V3 grabbed;  // the point of the marker the pointer grabbed
+    V3 normal;   // the plane's normal: the camera's direction of view
+};
+// Where the dragged thing goes for the pointer's ray; none when the ray misses the plane.
+std::optional<V3> dragThing(const ThingDrag& drag, const Ray& ray, int grid);
+
 // The thing with that id, or none.
 const Thing* thingOf(const Blockout& b, std::string_view id);
 
