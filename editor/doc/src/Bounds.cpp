@@ -17,9 +17,14 @@ double clampTurn(double a) {
     return std::fmod(a, MAX_TURN);
 }
 
-bool textFits(const std::string& s) { return s.size() <= ROOM_TEXT_CHARS || decode(s).size() <= ROOM_TEXT_CHARS; }
+bool textFits(const std::string& s) { return fitsChars(s, ROOM_TEXT_CHARS); }
 
 }  // namespace
+
+bool fitsChars(std::string_view text, std::size_t chars) {
+    // Bytes are never fewer than characters: most texts need no decoding.
+    return text.size() <= chars || decode(text).size() <= chars;
+}
 
 bool placeInBounds(const Room& r) {
     auto pos = [](int v) { return POSITION_BOUND.holds(v); };
@@ -71,7 +76,7 @@ Result<BlockoutRef> keepInBounds(const BlockoutRef& next, const Blockout* previo
     if (light != next->light || !LIGHT_BOUND.holds(light)) own().light = LIGHT_BOUND.clamp(light);
     if (!SEGMENT_SIZE_BOUND.holds(next->maxSegment))
         own().maxSegment = clampInt(next->maxSegment, SEGMENT_SIZE_BOUND);
-    if (next->name.size() > LEVEL_NAME_CHARS && decode(next->name).size() > LEVEL_NAME_CHARS)
+    if (!fitsChars(next->name, LEVEL_NAME_CHARS))
         own().name = firstChars(next->name, LEVEL_NAME_CHARS);
     if (!fixed) return next;
     return BlockoutRef(std::move(fixed));

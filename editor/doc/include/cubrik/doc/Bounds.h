@@ -1,6 +1,7 @@
 #pragma once
 // What every edit must keep to, so that the editor never saves a level its own reader refuses:
 // the ranges the reader checks numbers against, and the one clamp that brings a room within them.
+#include <cstddef>
 #include <string_view>
 
 #include "cubrik/Result.h"
@@ -26,6 +27,9 @@ inline constexpr Bound SEGMENT_SIZE_BOUND{0, MAX_SEGMENT_SIZE};      // maxSegme
 inline constexpr Bound LIGHT_BOUND{LEAST_LIGHT, 1};                  // the level's light
 
 inline constexpr std::string_view TOO_MANY_BOXES = "A level holds up to 2000 boxes.";
+
+// True when the text is at most `chars` characters long (a level's or a room's name or id).
+bool fitsChars(std::string_view text, std::size_t chars);
 
 // True when the room's position and sizes lie within their bounds.
 bool placeInBounds(const Room& r);
