@@ -21,11 +21,10 @@ out vec4 colour;
 void main() { colour = vec4(1.0); }
 )";
 
-// Compiles, but reads an output the vertex shader never writes: only the link can tell.
-const char* const UNMATCHED_FRAGMENT = R"(#version 330 core
-in vec3 vNormal;
+// Compiles, but has no main: only the link can tell.
+const char* const NO_MAIN_FRAGMENT = R"(#version 330 core
 out vec4 colour;
-void main() { colour = vec4(vNormal, 1.0); }
+void paint() { colour = vec4(1.0); }
 )";
 
 }  // namespace
@@ -57,7 +56,7 @@ private slots:
                                                 << QByteArray(FRAGMENT) << false;
         QTest::newRow("fragment doesn't compile") << QByteArray(VERTEX)
                                                   << QByteArray("#version 330 core\nvoid main() {") << false;
-        QTest::newRow("doesn't link") << QByteArray(VERTEX) << QByteArray(UNMATCHED_FRAGMENT) << false;
+        QTest::newRow("doesn't link") << QByteArray(VERTEX) << QByteArray(NO_MAIN_FRAGMENT) << false;
     }
     void linksOrSaysNo() {
         QFETCH(QByteArray, vertex);
