@@ -316,9 +316,9 @@ void GlScene::drawSurfaces(Batch& b, const Mat4& model, Colour mul, bool lit, bo
     for (int i = 0; i < n; ++i) {
         const Span& s = (*clip)[i];
         surface_->setUniformValue(QString("uClipLo[%1]").arg(i).toLatin1().constData(),
-                                 QVector3D(float(s.lo.x), float(s.lo.y), float(s.lo.z)));
+                                  QVector3D(float(s.lo.x), float(s.lo.y), float(s.lo.z)));
         surface_->setUniformValue(QString("uClipHi[%1]").arg(i).toLatin1().constData(),
-                                 QVector3D(float(s.hi.x), float(s.hi.y), float(s.hi.z)));
+                                  QVector3D(float(s.hi.x), float(s.hi.y), float(s.hi.z)));
     }
     if (tex) tex->bind(0);
     b.draw(GL_TRIANGLES);
