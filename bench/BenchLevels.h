@@ -8,6 +8,7 @@
 
 #include "cubrik/builder/Blockout.h"
 #include "cubrik/builder/Corners.h"
+#include "cubrik/builder/Things.h"
 
 namespace cubrik::bench {
 
@@ -19,9 +20,17 @@ inline RoomRef namedBox(const std::string& name, int x, int y, int z, int w, int
     return r;
 }
 
+// What a grid of halls holds besides its halls and corridors.
+struct GridExtras {
+    bool apart = false;        // one more hall at the far end, standing apart
+    bool doorAndExit = false;  // a gold-key door into the last hall and an exit out of it
+    int things = 0;            // spread over the halls: the reactor, the key, robots, powerups
+};
+
 // A grid of halls, so many across and so many deep, joined by corridors; every third hall has a
 // pillar, and the first ten a grate cage standing in them (a level holds few walls).
-inline Blockout hallGrid(int across, int deep) {
+// The extras asked for follow them.
+inline Blockout hallGrid(int across, int deep, const GridExtras& extras = {}) {
     Blockout b;
     b.name = "Grid";
     for (int i = 0; i < across; ++i)
@@ -42,6 +51,26 @@ inline Blockout hallGrid(int across, int deep) {
                 b.rooms.push_back(c);
             }
         }
+    if (extras.apart) b.rooms.push_back(namedBox("Apart", 100 * across + 500, 0, 0, 60, 40, 60));
+    if (extras.doorAndExit) {
+        const int x = 100 * (across - 1), z = 100 * (deep - 1);
+        auto door = std::make_shared<Room>(*namedBox("Door", x - 40, 0, z + 20, 4, 20, 20));
+        door->sides = SideKind::Door;
+        door->key = DoorKey::Gold;
+        auto exit = std::make_shared<Room>(*namedBox("Exit", x + 20, 0, z + 50, 20, 20, 30));
+        exit->sides = SideKind::Exit;
+        b.rooms.push_back(door);
+        b.rooms.push_back(exit);
+    }
+    for (int n = 0; n < extras.things; ++n) {
+        const int hall = (n * 7) % (across * deep);
+        const V3 at{100.0 * (hall / deep) + 10 + n % 5, 5, 100.0 * (hall % deep) + 20 + n % 3};
+        Thing t{"t" + std::to_string(n), ThingKind::Robot, n % 17, at, 0, ""};
+        if (n == 0) t.kind = ThingKind::Reactor;
+        if (n == 1) t = {"key", ThingKind::Powerup, *powerupFromId("gold-key"), at, 0, ""};
+        if (n % 2 == 0 && n > 1) t = {t.id, ThingKind::Powerup, n % 23, at, 0, ""};
+        b.things.push_back(t);
+    }
     return b;
 }
 

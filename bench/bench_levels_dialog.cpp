@@ -3,7 +3,7 @@
 #include "cubrik/app/window/LevelsDialog.h"
 #include "cubrik/host/levels/LevelsFolder.h"
 
-#include "app/window/WindowFakeHost.h"
+#include "app/FakeHost.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -39,7 +39,7 @@ std::string documentOf(std::size_t bytes, const std::string& preview) {
     return text;
 }
 
-class FolderHost : public test::WindowHost {
+class FolderHost : public test::FakeHost {
 public:
     explicit FolderHost(host::levels::LevelsFolder& f) : folder_(f) {}
     void list(QObject* c, Answer<std::vector<LevelEntry>> a) override {

@@ -11,16 +11,10 @@
 namespace cubrik {
 namespace {
 
-// The halls of the grid, and one more at the far end standing apart.
-Blockout hallGrid(int across, int deep) {
-    Blockout b = bench::hallGrid(across, deep);
-    b.rooms.push_back(bench::namedBox("Apart", 100 * across + 500, 0, 0, 60, 40, 60));
-    return b;
-}
-
 void BM_Problems(benchmark::State& state) {
-    auto b = std::make_shared<const Blockout>(
-        hallGrid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
+    // The grid and one more hall at its far end standing apart.
+    auto b = std::make_shared<const Blockout>(bench::hallGrid(
+        static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {.apart = true}));
     const Segments segs = buildSegments(b);
     std::size_t found = 0;
     for (auto _ : state) {

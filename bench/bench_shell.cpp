@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchLevels.h"
-#include "app/window/WindowFakeHost.h"
+#include "app/FakeHost.h"
 #include "cubrik/app/window/EditorShell.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@ namespace cubrik {
 namespace {
 
 void BM_StateChangeUpdatesRailAndInspector(benchmark::State& state) {
-    test::WindowHost host;
+    test::FakeHost host;
     auto editor = std::make_shared<Editor>(bench::twoThousandBoxes());
     editor->setReady();
     EditorShell shell(host, editor);
@@ -57,7 +57,7 @@ std::shared_ptr<Editor> readyEditor() {
 }
 
 struct ProblemWindow {
-    test::WindowHost host;
+    test::FakeHost host;
     std::shared_ptr<Editor> editor = readyEditor();
     EditorShell shell{host, editor};
     int step = 0;

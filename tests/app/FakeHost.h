@@ -1,6 +1,7 @@
 #pragma once
-// The editor's host in memory, for tests: a levels folder of texts, with a delay and a failure
-// that each command can be given. Background commands answer after their delay, through a
+// The editor's host in memory, for tests and benchmarks: a levels folder of texts, with a delay
+// and a failure that each command can be given; window calls are counted. Tests that need a
+// folder of another kind override the commands. Background commands answer after their delay, through a
 // scheduler: by default Qt's event loop (QTimer, so a QCoreApplication must run), or a test
 // clock (setScheduler, e.g. with FakeClock::after) so that no event loop is needed.
 #include <algorithm>
@@ -28,14 +29,14 @@ public:
     void close() override { ++closeRequests; }
     bool isMaximized() const override { return maximized; }
     Unsubscribe onResized(std::function<void()>) override { return [] {}; }
-    void drag() override {}
+    void drag() override { ++drags; }
     Unsubscribe beforeClose(BeforeCloseAction action) override {
         actions.push_back(std::move(action));
         return [] {};
     }
     void setTitle(const std::string& t) override { title = t; }
 
-    int shown = 0, closeRequests = 0;
+    int shown = 0, closeRequests = 0, drags = 0;
     bool maximized = false;
     std::string title;
     std::vector<BeforeCloseAction> actions;

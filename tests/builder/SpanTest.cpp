@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
+
+#include "cubrik/builder/Projection.h"
 
 namespace cubrik {
 namespace {
@@ -45,6 +48,52 @@ TEST(Span, SpanOfRoom) {
     Room r;
     r.x = -5; r.y = 2; r.z = 3; r.w = 10; r.h = 20; r.d = 30;
     EXPECT_EQ(span(r), box(-5, 2, 3, 5, 22, 33));
+}
+
+// The one ray-and-box test the view's picking and the tools share.
+TEST(Span, RayCrossesABox) {
+    const Span b = box(0, 0, 0, 10, 10, 10);
+    struct Case {
+        const char* what;
+        V3 origin, dir;
+        std::optional<BoxCrossing> want;
+    } cases[] = {
+        {"straight through", {-5, 5, 5}, {1, 0, 0}, BoxCrossing{5, 15}},
+        {"a long direction", {-5, 5, 5}, {2, 0, 0}, BoxCrossing{2.5, 7.5}},
+        {"from inside", {5, 5, 5}, {0, 0, -1}, BoxCrossing{0, 5}},
+        {"diagonally", {-1, -1, -1}, {1, 1, 1}, BoxCrossing{1, 11}},
+        {"alongside", {-5, 11, 5}, {1, 0, 0}, std::nullopt},
+        {"along a face", {-5, 10, 5}, {1, 0, 0}, BoxCrossing{5, 15}},
+        {"behind", {20, 5, 5}, {1, 0, 0}, std::nullopt},
+        {"passing a corner", {-5, 0, 5}, {1, -1, 0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto got = crossBox(c.origin, c.dir, b);
+        ASSERT_EQ(got.has_value(), c.want.has_value());
+        if (!got) continue;
+        EXPECT_DOUBLE_EQ(got->in, c.want->in);
+        EXPECT_DOUBLE_EQ(got->out, c.want->out);
+    }
+}
+
+TEST(Projection, PerspectiveMapsTheFrustumToTheCube) {
+    // 90 degrees up and down, twice as wide as high, from 1 to 100.
+    const auto m = perspective(90, 2, 1, 100);
+    auto project = [&](V3 p) {
+        double out[4];
+        for (int row = 0; row < 4; ++row)
+            out[row] = m[row] * p.x + m[4 + row] * p.y + m[8 + row] * p.z + m[12 + row];
+        return V3{out[0] / out[3], out[1] / out[3], out[2] / out[3]};
+    };
+    auto expectNear = [](V3 got, V3 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-12);
+        EXPECT_NEAR(got.y, want.y, 1e-12);
+        EXPECT_NEAR(got.z, want.z, 1e-12);
+    };
+    expectNear(project({0, 0, -1}), {0, 0, -1});     // the middle of the near plane
+    expectNear(project({0, 0, -100}), {0, 0, 1});    // of the far plane
+    expectNear(project({20, 10, -10}), {1, 1, project({0, 0, -10}).z});  // the top right edge
 }
 
 }  // namespace

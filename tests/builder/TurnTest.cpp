@@ -58,5 +58,12 @@ TEST(Turn, NoRotIsIdentity) {
     expectTurn(turnOf(r), {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
 }
 
+TEST(Turn, ProductTurnsByTheRightOneFirst) {
+    // A quarter turn about x, then about z: x stays x, then goes to y.
+    const Turn xThenZ = product(about(2, 90), about(0, 90));
+    expectTurn(xThenZ, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}});
+    expectTurn(product(about(1, 30), about(1, -30)), {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+}
+
 }  // namespace
 }  // namespace cubrik

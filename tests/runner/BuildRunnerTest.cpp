@@ -86,7 +86,7 @@ public:
         return s;
     }
 
-    test::FakeTimers timers;
+    test::FakeClock timers;
     test::FakeWorkers workers{timers};
     std::unique_ptr<BuildRunner> runner;
 
@@ -275,7 +275,7 @@ TEST(BuildRunner, SendsKeptSegmentsAndForgetsThemWithTheirState) {
     s.run("give a; segments; file");
     EXPECT_EQ(s.workers.current().requests.back().kept, segs);
 
-    test::FakeTimers timers;
+    test::FakeClock timers;
     test::FakeWorkers workers(timers);
     workers.nameOf = [](const BlockoutRef&) { return "x"; };
     BuildRunner runner(timers, workers.factory());

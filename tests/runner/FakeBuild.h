@@ -1,52 +1,15 @@
 #pragma once
-// A clock and timers that move only when told, and workers that the test answers for.
+// Workers that the test answers for, on a clock that moves only when told.
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../base/FakeClock.h"
 #include "cubrik/runner/BuildRunner.h"
 
 namespace cubrik::test {
-
-class FakeTimers final : public BuildTimers {
-public:
-    Id start(int ms, std::function<void()> fire) override {
-        timers_.emplace(++next_, Timer{now_ + ms, std::move(fire)});
-        return next_;
-    }
-    void cancel(Id id) override { timers_.erase(id); }
-    std::int64_t now() const override { return now_; }
-
-    // Moves the clock on by ms, firing what falls due in order.
-    void advance(std::int64_t ms) {
-        const std::int64_t until = now_ + ms;
-        for (;;) {
-            auto due = timers_.end();
-            for (auto it = timers_.begin(); it != timers_.end(); ++it)
-                if (it->second.due <= until && (due == timers_.end() || it->second.due < due->second.due))
-                    due = it;
-            if (due == timers_.end()) break;
-            now_ = due->second.due;
-            auto fire = std::move(due->second.fire);
-            timers_.erase(due);
-            fire();
-        }
-        now_ = until;
-    }
-
-    std::size_t pending() const { return timers_.size(); }
-
-private:
-    struct Timer {
-        std::int64_t due;
-        std::function<void()> fire;
-    };
-    std::map<Id, Timer> timers_;
-    Id next_ = 0;
-    std::int64_t now_ = 0;
-};
 
 // Every worker the runner makes, and a log of what it did with them.
 class FakeWorkers {
@@ -58,7 +21,7 @@ public:
         bool ready = false;
     };
 
-    explicit FakeWorkers(const FakeTimers& clock) : clock_(clock) {}
+    explicit FakeWorkers(const FakeClock& clock) : clock_(clock) {}
 
     WorkerFactory factory() {
         return [this](WorkerEvents events) -> std::unique_ptr<WorkerHandle> {
@@ -73,7 +36,7 @@ public:
     Worker& current() { return *workers.back(); }
 
     void log(const std::string& line) {
-        out << clock_.now() << ' ' << line << '\n';
+        out << clock_.steady() << ' ' << line << '\n';
     }
 
     std::function<std::string(const BlockoutRef&)> nameOf;
@@ -99,7 +62,7 @@ private:
         std::size_t number_;
     };
 
-    const FakeTimers& clock_;
+    const FakeClock& clock_;
 };
 
 }  // namespace cubrik::test

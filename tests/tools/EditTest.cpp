@@ -7,23 +7,6 @@
 namespace cubrik::tools::test {
 namespace {
 
-TEST(Edit, BoundsOfTheDocument) {
-    struct Case {
-        Room room;
-        bool in;
-        std::array<int, 6> kept;
-    } cases[] = {
-        {box("a", -30000, 0, 30000, 1, 30000, 5), true, {-30000, 0, 30000, 1, 30000, 5}},
-        {box("a", -30001, 0, 0, 1, 1, 1), false, {-30000, 0, 0, 1, 1, 1}},
-        {box("a", 0, 40000, 0, 0, 1, 1), false, {0, 30000, 0, 1, 1, 1}},
-        {box("a", 0, 0, 0, 1, 1, 30001), false, {0, 0, 0, 1, 1, 30000}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(fitsDocument(c.room), c.in);
-        EXPECT_EQ(boxOf(keptInBounds(c.room)), c.kept);
-    }
-}
-
 TEST(Edit, NewStatesShareUnchangedRooms) {
     auto b = stateOf({box("a", 0, 0, 0, 1, 1, 1), box("b", 0, 0, 0, 1, 1, 1)});
     auto next = withRoom(*b, 1, box("b", 5, 0, 0, 1, 1, 1));

@@ -31,16 +31,5 @@ TEST(Grid, HeightWithinAFace) {
     EXPECT_EQ(heightWithin(50, 10, 60, 80), 10);
 }
 
-TEST(Grid, FinerAndCoarserStopAtTheEnds) {
-    EXPECT_EQ(finerGrid(20), 10);
-    EXPECT_EQ(finerGrid(5), 1);
-    EXPECT_EQ(finerGrid(1), 1);
-    EXPECT_EQ(coarserGrid(1), 5);
-    EXPECT_EQ(coarserGrid(10), 20);
-    EXPECT_EQ(coarserGrid(20), 20);
-    EXPECT_EQ(finerGrid(7), 5);  // not a step: the nearest one on that side
-    EXPECT_EQ(coarserGrid(7), 10);
-}
-
 }  // namespace
 }  // namespace cubrik::tools

@@ -1,12 +1,31 @@
 #include "cubrik/builder/Span.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace cubrik {
 
 Span span(const Room& r) {
     return {{double(r.x), double(r.y), double(r.z)},
             {double(r.x) + r.w, double(r.y) + r.h, double(r.z) + r.d}};
+}
+
+std::optional<BoxCrossing> crossBox(V3 origin, V3 dir, const Span& box) {
+    double in = 0, out = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        double o = origin[k], d = dir[k];
+        if (d == 0) {
+            if (o < box.lo[k] || o > box.hi[k]) return std::nullopt;
+            continue;
+        }
+        double a = (box.lo[k] - o) / d, b = (box.hi[k] - o) / d;
+        if (a > b) std::swap(a, b);
+        in = std::max(in, a);
+        out = std::min(out, b);
+    }
+    if (!(in <= out) || !std::isfinite(out)) return std::nullopt;
+    return BoxCrossing{in, out};
 }
 
 Slabs subtract(const Span& a, const Span& b) {

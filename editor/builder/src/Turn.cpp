@@ -6,7 +6,6 @@
 #include "cubrik/builder/ViewAxes.h"
 
 namespace cubrik {
-namespace {
 
 Turn product(const Turn& a, const Turn& b) {
     Turn m{};
@@ -16,17 +15,20 @@ Turn product(const Turn& a, const Turn& b) {
     return m;
 }
 
-}  // namespace
+Turn about(int axis, double degrees) {
+    constexpr double RAD = std::numbers::pi / 180.0;
+    double c = std::cos(degrees * RAD), s = std::sin(degrees * RAD);
+    switch (axis) {
+        case 0: return {{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
+        case 1: return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
+        default: return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
+    }
+}
 
 Turn turnOf(const Room& r) {
     Turn m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     if (!r.rot) return m;
-    constexpr double RAD = std::numbers::pi / 180.0;
-    double a = (*r.rot)[0] * RAD, b = (*r.rot)[1] * RAD, c = (*r.rot)[2] * RAD;
-    Turn x{{{1, 0, 0}, {0, std::cos(a), -std::sin(a)}, {0, std::sin(a), std::cos(a)}}};
-    Turn y{{{std::cos(b), 0, std::sin(b)}, {0, 1, 0}, {-std::sin(b), 0, std::cos(b)}}};
-    Turn z{{{std::cos(c), -std::sin(c), 0}, {std::sin(c), std::cos(c), 0}, {0, 0, 1}}};
-    const Turn inView = product(product(x, y), z);
+    const Turn inView = product(product(about(0, (*r.rot)[0]), about(1, (*r.rot)[1])), about(2, (*r.rot)[2]));
     // The angles turn the box as the view sees it: a level axis goes into view axes, is turned
     // there, and comes back.
     for (int j = 0; j < 3; ++j) {

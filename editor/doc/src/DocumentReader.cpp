@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cubrik/doc/Bounds.h"
 #include "cubrik/doc/Document.h"
 #include "cubrik/doc/LevelReader.h"
 #include "cubrik/doc/Limits.h"
@@ -68,8 +69,7 @@ std::optional<std::string> preview(const Json& root) {
 bool longerThan(const Json& object, const char* key, std::size_t chars) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return false;
-    const std::string& text = it->get_ref<const std::string&>();
-    return text.size() > chars && decode(text).size() > chars;
+    return !fitsChars(it->get_ref<const std::string&>(), chars);
 }
 
 // Whether the reader cut the level's name or a box's name to what the editor keeps.

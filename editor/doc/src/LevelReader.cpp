@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cubrik/builder/Numbers.h"
-#include "cubrik/doc/Limits.h"
+#include "cubrik/doc/Bounds.h"
 #include "cubrik/doc/Text.h"
 
 namespace cubrik {
@@ -25,18 +25,18 @@ const Json* member(const Json& object, const char* key) {
     return it == object.end() ? nullptr : &*it;
 }
 
-// A finite number within lo and hi, else the number message for what.
-double numberIn(const Json* v, double lo, double hi, const std::string& what) {
+// A number within the bound, else the number message for what.
+double numberIn(const Json* v, Bound bound, const std::string& what) {
     if (v && v->is_number()) {
         double x = v->get<double>();
-        if (std::isfinite(x) && x >= lo && x <= hi) return x;
+        if (bound.holds(x)) return x;
     }
     throw Refusal{what + " isn't a number the editor can use."};
 }
 
 // As numberIn, checked before it is rounded to a whole number.
-int wholeIn(const Json* v, double lo, double hi, const std::string& what) {
-    return static_cast<int>(roundHalfUp(numberIn(v, lo, hi, what)));
+int wholeIn(const Json* v, Bound bound, const std::string& what) {
+    return static_cast<int>(roundHalfUp(numberIn(v, bound, what)));
 }
 
 std::string textOf(const Json* v, std::size_t chars, const std::string& what) {
@@ -64,12 +64,12 @@ std::vector<FaceId> facesOf(const Json* v) {
 }
 
 void readPlace(const Json& v, const std::string& box, Room& room) {
-    room.x = wholeIn(member(v, "x"), -MAX_POSITION, MAX_POSITION, box + "'s x");
-    room.y = wholeIn(member(v, "y"), -MAX_POSITION, MAX_POSITION, box + "'s y");
-    room.z = wholeIn(member(v, "z"), -MAX_POSITION, MAX_POSITION, box + "'s z");
-    room.w = wholeIn(member(v, "w"), 1, MAX_SIZE, box + "'s width");
-    room.h = wholeIn(member(v, "h"), 1, MAX_SIZE, box + "'s height");
-    room.d = wholeIn(member(v, "d"), 1, MAX_SIZE, box + "'s depth");
+    room.x = wholeIn(member(v, "x"), POSITION_BOUND, box + "'s x");
+    room.y = wholeIn(member(v, "y"), POSITION_BOUND, box + "'s y");
+    room.z = wholeIn(member(v, "z"), POSITION_BOUND, box + "'s z");
+    room.w = wholeIn(member(v, "w"), SIZE_BOUND, box + "'s width");
+    room.h = wholeIn(member(v, "h"), SIZE_BOUND, box + "'s height");
+    room.d = wholeIn(member(v, "d"), SIZE_BOUND, box + "'s depth");
 }
 
 void readLooks(const Json& v, Room& room) {
@@ -95,7 +95,7 @@ void readForm(const Json& v, const std::string& box, Room& room) {
     if (rot && rot->is_array() && rot->size() == 3) {
         std::array<double, 3> angles{};
         for (std::size_t k = 0; k < 3; ++k)
-            angles[k] = numberIn(&(*rot)[k], -MAX_TURN, MAX_TURN, box + "'s turn");
+            angles[k] = numberIn(&(*rot)[k], TURN_BOUND, box + "'s turn");
         room.rot = angles;
     }
     const std::string* shapeName = stringOf(member(v, "shape"));
@@ -103,7 +103,7 @@ void readForm(const Json& v, const std::string& box, Room& room) {
     if (stored && *stored != Shape::Box && *stored != Shape::Polygon) room.shape = *stored;
     const Json* sideCount = member(v, "sideCount");
     if (sideCount)
-        room.sideCount = wholeIn(sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT, box + "'s sides");
+        room.sideCount = wholeIn(sideCount, SIDE_COUNT_BOUND, box + "'s sides");
     if (auto now = oldShape(stored.value_or(Shape::Box), room.sideCount)) {
         room.shape = now->shape;
         room.sideCount = now->sideCount;
@@ -156,11 +156,11 @@ Thing readThing(const Json& v, std::size_t n) {
     const Json* id = member(v, "id");
     t.id = id ? textOf(id, ROOM_TEXT_CHARS, what + "'s id") : "";
     if (t.id.empty()) t.id = "t" + std::to_string(n);
-    t.at.x = numberIn(member(v, "x"), -MAX_POSITION, MAX_POSITION, what + "'s x");
-    t.at.y = numberIn(member(v, "y"), -MAX_POSITION, MAX_POSITION, what + "'s y");
-    t.at.z = numberIn(member(v, "z"), -MAX_POSITION, MAX_POSITION, what + "'s z");
+    t.at.x = numberIn(member(v, "x"), POSITION_BOUND, what + "'s x");
+    t.at.y = numberIn(member(v, "y"), POSITION_BOUND, what + "'s y");
+    t.at.z = numberIn(member(v, "z"), POSITION_BOUND, what + "'s z");
     if (const Json* facing = member(v, "facing"))
-        t.facing = numberIn(facing, -MAX_TURN, MAX_TURN, what + "'s facing");
+        t.facing = numberIn(facing, TURN_BOUND, what + "'s facing");
     return t;
 }
 
@@ -217,8 +217,8 @@ Blockout readBlockout(const Json& v, const IdSource& ids) {
     const std::string* name = stringOf(member(v, "name"));
     b.name = name ? firstChars(*name, LEVEL_NAME_CHARS) : "Level";
     const Json* light = member(v, "light");
-    b.light = light ? numberIn(light, 0, 1, "The light") : DEFAULT_LIGHT;
-    b.light = std::clamp(b.light, LEAST_LIGHT, 1.0);
+    b.light = light ? numberIn(light, {0, 1}, "The light") : DEFAULT_LIGHT;
+    b.light = LIGHT_BOUND.clamp(b.light);
     std::vector<Room> rooms;
     rooms.reserve(roomList->size());
     for (std::size_t i = 0; i < roomList->size(); ++i) rooms.push_back(readRoom((*roomList)[i], i + 1));
@@ -226,7 +226,7 @@ Blockout readBlockout(const Json& v, const IdSource& ids) {
     if (id && validId(*id)) b.id = *id;
     const Json* maxSegment = member(v, "maxSegment");
     if (maxSegment)
-        b.maxSegment = wholeIn(maxSegment, 0, MAX_SEGMENT_SIZE, "The largest segment");
+        b.maxSegment = wholeIn(maxSegment, SEGMENT_SIZE_BOUND, "The largest segment");
     std::vector<Thing> things = readThings(member(v, "things"));
     makeIdsUnique(rooms, things, ids);
     b.things = std::move(things);

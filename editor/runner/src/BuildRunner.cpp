@@ -4,7 +4,7 @@
 
 namespace cubrik {
 
-BuildRunner::BuildRunner(BuildTimers& timers, WorkerFactory makeWorker, BuildSteps inPlaceSteps)
+BuildRunner::BuildRunner(Clock& timers, WorkerFactory makeWorker, BuildSteps inPlaceSteps)
     : timers_(timers), makeWorker_(std::move(makeWorker)), inPlaceSteps_(std::move(inPlaceSteps)) {}
 
 BuildRunner::~BuildRunner() {
@@ -40,7 +40,7 @@ void BuildRunner::setState(BlockoutRef b) {
                 lastSent_.reset();
             }
             cancel(settle_);
-            settle_ = timers_.start(SETTLE_MS, [this] { settled(); });
+            settle_ = timers_.after(SETTLE_MS, [this] { settled(); });
         } else {
             pump();
         }
@@ -99,14 +99,14 @@ void BuildRunner::pump() {
     if (!worker_ && !inPlace_) makeWorker();
     if (inPlace_) {
         working_ = -1;
-        here_ = timers_.start(0, [this, b] { buildHere(b); });
+        here_ = timers_.after(0, [this, b] { buildHere(b); });
         return;
     }
     const std::int64_t id = ++next_;
     working_ = id;
     target_ = b;
     worker_->send(BuildRequest{static_cast<std::uint32_t>(id), b, kept_.find(b)});
-    watchdog_ = timers_.start(WATCHDOG_MS, [this, id] { onWatchdog(id); });
+    watchdog_ = timers_.after(WATCHDOG_MS, [this, id] { onWatchdog(id); });
 }
 
 void BuildRunner::makeWorker() {
@@ -212,14 +212,14 @@ void BuildRunner::onWatchdog(std::int64_t id) {
     notify();
 }
 
-void BuildRunner::cancel(std::optional<BuildTimers::Id>& timer) {
+void BuildRunner::cancel(std::optional<Clock::TimerId>& timer) {
     if (timer) timers_.cancel(*timer);
     timer.reset();
 }
 
 void BuildRunner::notify() {
     if (busy()) {
-        if (!busySince_) busySince_ = timers_.now();
+        if (!busySince_) busySince_ = timers_.steady();
     } else {
         busySince_.reset();
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cubrik/state/Bounds.h"
+#include "cubrik/doc/Bounds.h"
 
 namespace cubrik {
 

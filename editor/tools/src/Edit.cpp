@@ -8,31 +8,6 @@
 
 namespace cubrik::tools {
 
-namespace {
-
-int kept(int v, double lo, double hi) {
-    return static_cast<int>(std::clamp(static_cast<double>(v), lo, hi));
-}
-
-}  // namespace
-
-bool fitsDocument(const Room& r) {
-    auto position = [](int v) { return v >= -MAX_POSITION && v <= MAX_POSITION; };
-    auto size = [](int v) { return v >= 1 && v <= MAX_SIZE; };
-    return position(r.x) && position(r.y) && position(r.z) && size(r.w) && size(r.h) &&
-           size(r.d);
-}
-
-Room keptInBounds(Room r) {
-    r.x = kept(r.x, -MAX_POSITION, MAX_POSITION);
-    r.y = kept(r.y, -MAX_POSITION, MAX_POSITION);
-    r.z = kept(r.z, -MAX_POSITION, MAX_POSITION);
-    r.w = kept(r.w, 1, MAX_SIZE);
-    r.h = kept(r.h, 1, MAX_SIZE);
-    r.d = kept(r.d, 1, MAX_SIZE);
-    return r;
-}
-
 std::optional<std::size_t> indexOf(const Blockout& b, std::string_view id) {
     for (std::size_t i = 0; i < b.rooms.size(); ++i)
         if (b.rooms[i]->id == id) return i;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cubrik/doc/Limits.h"
+#include "cubrik/doc/Bounds.h"
 #include "cubrik/tools/Edit.h"
 #include "cubrik/tools/Grid.h"
 
@@ -37,7 +37,7 @@ MoveStep moveBox(const Room& present, V3 handleMiddle, int grid) {
     for (int k = 0; k < 3; ++k) {
         double corner = toGrid(handleMiddle[k] - sizeOn(present, k) / 2.0, g);
         if (!std::isfinite(corner)) return step;
-        field(step.room, k) = static_cast<int>(std::clamp(corner, -MAX_POSITION, MAX_POSITION));
+        field(step.room, k) = static_cast<int>(POSITION_BOUND.clamp(corner));
     }
     step.handle = middleOf(step.room);
     step.changed = !sameBox(step.room, present);

@@ -69,7 +69,7 @@ Result<ToolEdit> insertNext(const BlockoutRef& b, std::string_view selected, Fac
         case 1: next.y += sign * next.h; break;
         default: next.z += sign * next.d; break;
     }
-    if (!fitsDocument(next)) return Error{std::string(OUT_OF_BOUNDS)};
+    if (!placeInBounds(next)) return Error{std::string(OUT_OF_BOUNDS)};
     next.id = newRoomId(*b, ids);
     next.name = nextName(*b, next.name);
     std::string id = next.id;

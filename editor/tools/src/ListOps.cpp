@@ -14,7 +14,7 @@ constexpr std::string_view NOTHING_OVERLAPS = "No box overlaps this one that way
 
 Result<ToolEdit> insertCopy(const BlockoutRef& b, Room copy, std::size_t at, const IdSource& ids) {
     if (b->rooms.size() >= MAX_ROOMS) return Error{std::string(TOO_MANY_BOXES)};
-    if (!fitsDocument(copy)) return Error{std::string(OUT_OF_BOUNDS)};
+    if (!placeInBounds(copy)) return Error{std::string(OUT_OF_BOUNDS)};
     copy.id = newRoomId(*b, ids);
     copy.name = roomName(copy.name + " copy");
     std::string id = copy.id;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cubrik/builder/Numbers.h"
-#include "cubrik/doc/Limits.h"
+#include "cubrik/doc/Bounds.h"
 #include "cubrik/tools/Grid.h"
 
 namespace cubrik::tools {
@@ -25,7 +25,7 @@ struct Draft {
 V3 sizeOf(const Span& s) { return s.hi - s.lo; }
 
 V3 formSize(const NewPrimitiveForm& form) {
-    auto kept = [](int v) { return std::clamp(static_cast<double>(v), 1.0, MAX_SIZE); };
+    auto kept = [](int v) { return SIZE_BOUND.clamp(v); };
     return {kept(form.w), kept(form.h), kept(form.l)};
 }
 
@@ -159,7 +159,7 @@ std::optional<Draft> onGround(const Ray& ray, V3 t, int g) {
 std::optional<Placement> finished(const Draft& draft) {
     for (int a = 0; a < 3; ++a) {
         double p = draft.pos[a], s = draft.size[a];
-        if (!(p >= -MAX_POSITION && p <= MAX_POSITION && s >= 1 && s <= MAX_SIZE))
+        if (!POSITION_BOUND.holds(p) || !SIZE_BOUND.holds(s))
             return std::nullopt;
     }
     Placement p;
@@ -210,7 +210,7 @@ Room newRoomFor(const NewPrimitiveForm& form, const Placement& p) {
         room.shape = *form.shape;
         // Kept to what a document holds; a count that is no number leaves the shape's default.
         if (form.sideCount && std::isfinite(*form.sideCount))
-            room.sideCount = std::clamp(*form.sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT);
+            room.sideCount = SIDE_COUNT_BOUND.clamp(*form.sideCount);
         room.axis = p.axis;
     }
     return room;
@@ -220,7 +220,7 @@ Result<ToolEdit> addPrimitive(const BlockoutRef& b, const NewPrimitiveForm& form
                               const Placement& p, const IdSource& ids) {
     if (b->rooms.size() >= MAX_ROOMS) return Error{std::string(TOO_MANY_BOXES)};
     Room room = newRoomFor(form, p);
-    if (!fitsDocument(room)) return Error{std::string(OUT_OF_BOUNDS)};
+    if (!placeInBounds(room)) return Error{std::string(OUT_OF_BOUNDS)};
     room.id = newRoomId(*b, ids);
     room.name = roomName(labelOf(form) + " " + std::to_string(b->rooms.size() + 1));
     std::vector<RoomRef> rooms = b->rooms;

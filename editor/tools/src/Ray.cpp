@@ -43,23 +43,6 @@ std::optional<V3> planeHit(const Ray& ray, V3 p, V3 n) {
 
 std::optional<V3> groundHit(const Ray& ray) { return planeHit(ray, {0, 0, 0}, {0, 1, 0}); }
 
-std::optional<BoxCrossing> crossBox(const Ray& ray, const Span& box) {
-    double in = 0, out = std::numeric_limits<double>::infinity();
-    for (int k = 0; k < 3; ++k) {
-        double o = ray.origin[k], d = ray.dir[k];
-        if (d == 0) {
-            if (o < box.lo[k] || o > box.hi[k]) return std::nullopt;
-            continue;
-        }
-        double a = (box.lo[k] - o) / d, b = (box.hi[k] - o) / d;
-        if (a > b) std::swap(a, b);
-        in = std::max(in, a);
-        out = std::min(out, b);
-    }
-    if (!(in <= out) || !std::isfinite(out)) return std::nullopt;
-    return BoxCrossing{in, out};
-}
-
 std::optional<V3> nearestOnLine(const Ray& ray, V3 p, V3 d) {
     // Closest points of two lines: solve for s on the axis line p + s d.
     V3 u = unit(d), v = unit(ray.dir), w = p - ray.origin;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cubrik/doc/Bounds.h"
 #include "cubrik/doc/Limits.h"
 #include "cubrik/tools/Grid.h"
 
@@ -34,14 +35,13 @@ bool inSomeRoom(const Blockout& b, V3 p) {
 }
 
 bool placeInBounds(V3 p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::abs(p.x) <= MAX_POSITION &&
-           std::abs(p.y) <= MAX_POSITION && std::abs(p.z) <= MAX_POSITION;
+    return POSITION_BOUND.holds(p.x) && POSITION_BOUND.holds(p.y) && POSITION_BOUND.holds(p.z);
 }
 
 // Positions rounded to whole units, as boxes are, within the bounds; the facing within a turn.
 Thing kept(Thing t) {
     for (double* v : {&t.at.x, &t.at.y, &t.at.z})
-        *v = std::isfinite(*v) ? std::clamp(std::round(*v), -MAX_POSITION, MAX_POSITION) : 0.0;
+        *v = std::isfinite(*v) ? POSITION_BOUND.clamp(std::round(*v)) : 0.0;
     t.facing = std::isfinite(t.facing) ? std::fmod(t.facing, 360.0) : 0.0;
     // No -0 in the file.
     for (double* v : {&t.at.x, &t.at.y, &t.at.z, &t.facing})

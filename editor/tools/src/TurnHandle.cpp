@@ -17,23 +17,6 @@ constexpr double DEG = std::numbers::pi / 180;
 // read from the movement along the ring instead.
 constexpr double FLAT_ENOUGH = 0.1;
 
-Matrix3 product(const Matrix3& a, const Matrix3& b) {
-    Matrix3 m{};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            for (int k = 0; k < 3; ++k) m[i][j] += a[i][k] * b[k][j];
-    return m;
-}
-
-Matrix3 about(int axis, double degrees) {
-    double c = std::cos(degrees * DEG), s = std::sin(degrees * DEG);
-    switch (axis) {
-        case 0: return {{{1, 0, 0}, {0, c, -s}, {0, s, c}}};
-        case 1: return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
-        default: return {{{c, -s, 0}, {s, c, 0}, {0, 0, 1}}};
-    }
-}
-
 V3 axisVector(int k) { return k == 0 ? V3{1, 0, 0} : k == 1 ? V3{0, 1, 0} : V3{0, 0, 1}; }
 
 Ray inView(const Ray& r) { return {toView(r.origin), toView(r.dir)}; }

@@ -62,7 +62,7 @@ std::optional<Room> wheelStep(const Room& present, std::array<bool, 3> axes, int
     next.z = static_cast<int>(nextPlace[2]);
     next.w = static_cast<int>(nextSize[0]), next.h = static_cast<int>(nextSize[1]);
     next.d = static_cast<int>(nextSize[2]);
-    if (!fitsDocument(next)) return std::nullopt;
+    if (!placeInBounds(next)) return std::nullopt;
     return next;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cubrik/builder/Projection.h"
+
 namespace cubrik::view {
 
 namespace {
@@ -44,13 +46,7 @@ Mat4 projectionMatrix(const Camera& c, double aspect) {
         p.at(2, 3) = -(f + n) / (f - n);
         return p;
     }
-    double t = 1 / std::tan(halfFov(c)), n = NEAR, f = std::max(c.far, FAR);
-    p.at(0, 0) = t / aspect;
-    p.at(1, 1) = t;
-    p.at(2, 2) = -(f + n) / (f - n);
-    p.at(2, 3) = -2 * f * n / (f - n);
-    p.at(3, 2) = -1;
-    p.at(3, 3) = 0;
+    p.m = perspective(c.fov, aspect, NEAR, std::max(c.far, FAR));
     return p;
 }
 

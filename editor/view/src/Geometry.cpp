@@ -96,23 +96,6 @@ std::optional<double> hitTriangle(const Ray& r, V3 a, V3 b, V3 c, bool frontOnly
     return t;
 }
 
-std::optional<std::array<double, 2>> hitBox(const Ray& r, const Span& box) {
-    double t0 = 0, t1 = 1e300;
-    for (int k = 0; k < 3; ++k) {
-        double o = r.origin[k], d = r.dir[k];
-        if (std::abs(d) < 1e-300) {
-            if (o < box.lo[k] || o > box.hi[k]) return std::nullopt;
-            continue;
-        }
-        double a = (box.lo[k] - o) / d, b = (box.hi[k] - o) / d;
-        if (a > b) std::swap(a, b);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, b);
-        if (t0 > t1) return std::nullopt;
-    }
-    return std::array<double, 2>{t0, t1};
-}
-
 bool inside(const Span& box, V3 p, double inset) {
     for (int k = 0; k < 3; ++k)
         if (p[k] <= box.lo[k] + inset || p[k] >= box.hi[k] - inset) return false;

@@ -10,7 +10,7 @@ namespace {
 // The nearest hit on one placed mesh, and the triangle it is on.
 std::optional<std::pair<double, std::size_t>> meshHit(const RoomRecord& rec, const Ray& ray,
                                                       bool frontOnly) {
-    if (!hitBox(ray, grow(rec.bounds, 1e-6))) return std::nullopt;
+    if (!crossBox(ray, grow(rec.bounds, 1e-6))) return std::nullopt;
     std::optional<std::pair<double, std::size_t>> best;
     for (std::size_t t = 0; t * 3 < rec.corners.size(); ++t) {
         auto h = hitTriangle(ray, rec.corners[t * 3], rec.corners[t * 3 + 1], rec.corners[t * 3 + 2],

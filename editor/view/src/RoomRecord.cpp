@@ -101,8 +101,8 @@ void splitLine(const Line& l, const std::vector<Span>& boxes, std::vector<Line>&
     Ray r{l[0], d / len};
     std::vector<std::array<double, 2>> spans;
     for (const Span& b : boxes)
-        if (auto h = hitBox(r, b); h && (*h)[0] < len && (*h)[1] > 0)
-            spans.push_back({std::max(0.0, (*h)[0]), std::min(len, (*h)[1])});
+        if (auto h = crossBox(r, b); h && h->in < len && h->out > 0)
+            spans.push_back({std::max(0.0, h->in), std::min(len, h->out)});
     std::sort(spans.begin(), spans.end());
     double at = 0;
     bool inRun = false;

@@ -129,9 +129,9 @@ std::optional<TriadPart> triadPartAt(const Camera& main, double size, double px,
     if (best) return best;
     Ray r = rayAt(c, vp, px, py);
     double h = TRIAD_CUBE / 2;
-    auto hit = hitBox(r, {{-h, -h, -h}, {h, h, h}});
+    auto hit = crossBox(r, {{-h, -h, -h}, {h, h, h}});
     if (!hit) return std::nullopt;
-    V3 at = r.at((*hit)[0]);
+    V3 at = r.at(hit->in);
     // The face is the axis the hit lies farthest out on.
     int k = 0;
     for (int i = 1; i < 3; ++i)

@@ -10,7 +10,7 @@
 #include "../../host/levels/TempHome.h"
 #include "cubrik/host/levels/NewLevelFile.h"
 #include "cubrik/app/saving/LevelSession.h"
-#include "cubrik/app/saving/QtClock.h"
+#include "cubrik/app/QtClock.h"
 
 namespace cubrik {
 namespace {
@@ -107,7 +107,7 @@ TEST(SavingInTheLevelsFolder, SavesOpensAndNeverOverwritesAnotherProgramsFile) {
 
     FolderHost host(home.folder());
     QObject context;
-    QtClock clock(&context);
+    QtClock clock;
     QSettingsStore settings;
     NoPictures pictures;
     const auto path = home.levels() / "Untitled.cubrik";

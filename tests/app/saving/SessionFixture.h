@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "../FakeClock.h"
+#include "../../base/FakeClock.h"
 #include "../FakeHost.h"
 #include "cubrik/doc/Document.h"
 #include "cubrik/app/saving/LevelSession.h"

@@ -1,5 +1,5 @@
 // The editor window around the editor's state, under a real display.
-#include "WindowFakeHost.h"
+#include "../FakeHost.h"
 
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/app/window/Panels.h"
@@ -75,7 +75,7 @@ void shoot(QWidget& w, const QString& name) {
 class EditorShellTest : public QObject {
     Q_OBJECT
 
-    test::WindowHost host_;
+    test::FakeHost host_;
     std::shared_ptr<Editor> editor_;
     std::unique_ptr<EditorShell> shell_;
 
@@ -98,7 +98,7 @@ private slots:
 
     void showsTheLevel() {
         QCOMPARE(shell_->nameField()->text(), QString("Hall of pipes"));
-        QCOMPARE(host_.win.title, std::string("Hall of pipes - Cubrik"));
+        QCOMPARE(host_.fakeWindow().title, std::string("Hall of pipes - Cubrik"));
         QCOMPARE(shell_->rail()->rooms()->rowCount(), 3);
         QCOMPARE(shell_->rail()->rooms()->index(2).data(RoomListModel::BadgeRole).toString(),
                  QString("Solid"));
@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(shell_->nameField()->text(), QString("Mm"));
         QCOMPARE(editor_->present()->name, std::string("Mm"));
         QCOMPARE(editor_->history().pastSize(), size_t(2));
-        QCOMPARE(host_.win.title, std::string("Mm - Cubrik"));
+        QCOMPARE(host_.fakeWindow().title, std::string("Mm - Cubrik"));
     }
 
     // Names from a file with controls in them: shown with visible marks, each on one line, in
@@ -127,7 +127,7 @@ private slots:
         next->rooms[1] = room("r2", "a\u2066b\tc", 120, 20, 40, 120, 20, 40);
         QVERIFY(editor_->commit(next).ok());
         const std::string shownLevel = "Level\u2039U+202E\u203Agnp.exe";
-        QCOMPARE(host_.win.title, shownLevel + " - Cubrik");
+        QCOMPARE(host_.fakeWindow().title, shownLevel + " - Cubrik");
         QCOMPARE(shell_->nameField()->text().toStdString(), shownLevel);
         auto* rooms = shell_->rail()->rooms();
         QCOMPARE(rooms->index(0).data(Qt::DisplayRole).toString().toStdString(),

@@ -2,7 +2,7 @@
 // action listing the folder again.
 #include "cubrik/app/window/LevelsDialog.h"
 
-#include "WindowFakeHost.h"
+#include "../FakeHost.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -41,11 +41,11 @@ std::string pngUrl(QColor colour) {
 }
 
 // A levels folder in memory; each call is logged in order.
-class FolderHost : public test::WindowHost {
+class FolderHost : public test::FakeHost {
 public:
-    std::map<std::string, std::string> files;
+    std::map<std::string, std::string> texts;
     std::map<std::string, LevelEntry> extra;  // entries to list as they are (broken ones)
-    std::vector<std::string> calls;
+    std::vector<std::string> sent;
     std::optional<std::string> listFails, trashFails;
     int lists = 0;
 
@@ -54,7 +54,7 @@ public:
         ++lists;
         if (listFails) return answerLater(c, a, Result<std::vector<LevelEntry>>(Error{*listFails}));
         std::vector<LevelEntry> out;
-        for (auto& [file, text] : files) {
+        for (auto& [file, text] : texts) {
             LevelEntry e;
             e.file = file;
             e.name = nlohmann::json::parse(text)["level"]["name"];
@@ -67,43 +67,43 @@ public:
         answerLater(c, a, Result<std::vector<LevelEntry>>(out));
     }
     void read(const std::string& f, QObject* c, Answer<std::string> a) override {
-        calls.push_back("read " + f);
-        auto it = files.find(f);
-        if (it == files.end()) return answerLater(c, a, Result<std::string>(Error{"There's no such file."}));
+        sent.push_back("read " + f);
+        auto it = texts.find(f);
+        if (it == texts.end()) return answerLater(c, a, Result<std::string>(Error{"There's no such file."}));
         answerLater(c, a, Result<std::string>(it->second));
     }
     void write(const std::string& f, const std::string& text, QObject* c, Answer<Unit> a) override {
-        calls.push_back("write " + f);
-        files[f] = text;
+        sent.push_back("write " + f);
+        texts[f] = text;
         answerLater(c, a, Result<Unit>(Unit{}));
     }
     Result<std::string> freeName(const std::string& n) override { return n + ".cubrik"; }
     Status rename(const std::string& from, const std::string& to) override {
-        calls.push_back("rename " + from + " " + to);
-        files[to] = files[from];
-        files.erase(from);
+        sent.push_back("rename " + from + " " + to);
+        texts[to] = texts[from];
+        texts.erase(from);
         return success();
     }
     // As the levels folder copies: "{stem} copy.cubrik", then "{stem} copy 2.cubrik".
     Result<std::string> duplicate(const std::string& f) override {
-        calls.push_back("duplicate " + f);
-        if (!files.count(f) && !extra.count(f)) return Error{"There's no such file."};
+        sent.push_back("duplicate " + f);
+        if (!texts.count(f) && !extra.count(f)) return Error{"There's no such file."};
         const std::string stem = f.substr(0, f.size() - 7) + " copy";
         std::string copy = stem + ".cubrik";
-        for (int k = 2; files.count(copy) || extra.count(copy); ++k) copy = stem + " " + std::to_string(k) + ".cubrik";
-        if (files.count(f)) files[copy] = files[f];
+        for (int k = 2; texts.count(copy) || extra.count(copy); ++k) copy = stem + " " + std::to_string(k) + ".cubrik";
+        if (texts.count(f)) texts[copy] = texts[f];
         else extra[copy] = extra[f], extra[copy].file = copy;
         return copy;
     }
     Status trash(const std::string& f) override {
-        calls.push_back("trash " + f);
+        sent.push_back("trash " + f);
         if (trashFails) return Error{*trashFails};
-        files.erase(f);
+        texts.erase(f);
         extra.erase(f);
         return success();
     }
     Status show(const std::optional<std::string>& f) override {
-        calls.push_back("show " + f.value_or("(folder)"));
+        sent.push_back("show " + f.value_or("(folder)"));
         return success();
     }
 };
@@ -132,7 +132,7 @@ class LevelsDialogTest : public QObject {
         a.newLevel = [this] { sessionCalls_.push_back("new"); };
         a.flush = [this](std::function<void(bool)> done) {
             sessionCalls_.push_back("flush");
-            host_.calls.push_back("flush");
+            host_.sent.push_back("flush");
             done(true);
         };
         a.renameOpen = [this](const std::string& n) { sessionCalls_.push_back("renameOpen " + n); };
@@ -162,11 +162,11 @@ class LevelsDialogTest : public QObject {
 
 private slots:
     void init() {
-        host_.files = {{"great hall.cubrik", documentText("Great Hall")},
+        host_.texts = {{"great hall.cubrik", documentText("Great Hall")},
                        {"hall 2.cubrik", documentText("Cave")},
                        {"mine.cubrik", documentText("Mine")}};
         host_.extra.clear();
-        host_.calls.clear();
+        host_.sent.clear();
         host_.listFails.reset();
         host_.trashFails.reset();
         said_.clear();
@@ -187,7 +187,7 @@ private slots:
     }
 
     void emptyFolderAndListingFailure() {
-        host_.files.clear();
+        host_.texts.clear();
         auto d = openDialog();
         QCOMPARE(d->emptyText(), QString("No levels yet. A new one is saved here as soon as you build."));
         host_.listFails = "The folder is gone.";
@@ -199,7 +199,7 @@ private slots:
 
     void badgesAndPlainNames() {
         current_ = "mine.cubrik";
-        host_.files["markup.cubrik"] = documentText("<b>Bold</b> & co");
+        host_.texts["markup.cubrik"] = documentText("<b>Bold</b> & co");
         LevelEntry broken;
         broken.file = "broken.cubrik";
         broken.name = "broken";
@@ -250,9 +250,9 @@ private slots:
     void renamingAnotherLevel() {
         auto d = openDialog();
         andListed(*d, [&] { d->renameLevel("mine.cubrik", "  Deep Mine  "); });
-        QCOMPARE(host_.calls, (std::vector<std::string>{"read mine.cubrik", "write mine.cubrik",
+        QCOMPARE(host_.sent, (std::vector<std::string>{"read mine.cubrik", "write mine.cubrik",
                                                         "rename mine.cubrik Deep Mine.cubrik"}));
-        auto doc = nlohmann::ordered_json::parse(host_.files["Deep Mine.cubrik"]);
+        auto doc = nlohmann::ordered_json::parse(host_.texts["Deep Mine.cubrik"]);
         QCOMPARE(doc["level"]["name"].get<std::string>(), std::string("Deep Mine"));
         QCOMPARE(doc["unknownMember"]["kept"].get<int>(), 1);
         QVERIFY(said_.empty());
@@ -264,16 +264,16 @@ private slots:
         d->renameLevel("mine.cubrik", " Mine ");
         d->renameLevel("mine.cubrik", "   ");
         QTest::qWait(30);
-        QVERIFY(host_.calls.empty());
+        QVERIFY(host_.sent.empty());
         // A file still named for the new name keeps its name.
         andListed(*d, [&] { d->renameLevel("hall 2.cubrik", "Hall"); });
-        QCOMPARE(host_.calls.back(), std::string("write hall 2.cubrik"));
+        QCOMPARE(host_.sent.back(), std::string("write hall 2.cubrik"));
         // Cut to 35 characters.
-        host_.calls.clear();
+        host_.sent.clear();
         andListed(*d, [&] { d->renameLevel("mine.cubrik", QString(50, 'x')); });
-        QCOMPARE(host_.calls.back(), "rename mine.cubrik " + std::string(35, 'x') + ".cubrik");
+        QCOMPARE(host_.sent.back(), "rename mine.cubrik " + std::string(35, 'x') + ".cubrik");
         // Gone between listing and acting: said, and listed again.
-        host_.files.erase("great hall.cubrik");
+        host_.texts.erase("great hall.cubrik");
         andListed(*d, [&] { d->renameLevel("great hall.cubrik", "Vault"); });
         QCOMPARE(said_.back().text, std::string("Couldn't rename Great Hall: There's no such file."));
         QVERIFY(!d->cardOf("great hall.cubrik"));
@@ -284,19 +284,19 @@ private slots:
         auto d = openDialog();
         andListed(*d, [&] { d->renameLevel("mine.cubrik", "Deep"); });
         QCOMPARE(sessionCalls_, (std::vector<std::string>{"renameOpen Deep", "flush"}));
-        QVERIFY(host_.calls == std::vector<std::string>{"flush"});
+        QVERIFY(host_.sent == std::vector<std::string>{"flush"});
     }
 
     void duplicateSavesTheOpenLevelFirst() {
         current_ = "mine.cubrik";
         auto d = openDialog();
         andListed(*d, [&] { d->duplicateLevel("mine.cubrik"); });
-        QCOMPARE(host_.calls, (std::vector<std::string>{"flush", "duplicate mine.cubrik", "read mine copy.cubrik",
+        QCOMPARE(host_.sent, (std::vector<std::string>{"flush", "duplicate mine.cubrik", "read mine copy.cubrik",
                                                         "write mine copy.cubrik"}));
-        host_.calls.clear();
+        host_.sent.clear();
         andListed(*d, [&] { d->duplicateLevel("great hall.cubrik"); });
-        QCOMPARE(host_.calls.front(), std::string("duplicate great hall.cubrik"));
-        host_.files.erase("great hall.cubrik");
+        QCOMPARE(host_.sent.front(), std::string("duplicate great hall.cubrik"));
+        host_.texts.erase("great hall.cubrik");
         andListed(*d, [&] { d->duplicateLevel("great hall.cubrik"); });
         QCOMPARE(said_.back().text, std::string("Couldn't copy Great Hall: There's no such file."));
     }
@@ -319,7 +319,7 @@ private slots:
     // A copy shows its own name, the one its file has; a copy of a copy, or a second copy,
     // follows the number the folder gave its file.
     void aCopyHasItsOwnName() {
-        host_.files = {{"Trial Level.cubrik", documentText("Trial Level")}, {"hall 2.cubrik", documentText("Cave")}};
+        host_.texts = {{"Trial Level.cubrik", documentText("Trial Level")}, {"hall 2.cubrik", documentText("Cave")}};
         auto d = openDialog();
         andListed(*d, [&] { d->duplicateLevel("Trial Level.cubrik"); });
         andListed(*d, [&] { d->duplicateLevel("Trial Level.cubrik"); });
@@ -329,12 +329,12 @@ private slots:
         QCOMPARE(nameOf("Trial Level.cubrik"), QString("Trial Level"));
         QCOMPARE(nameOf("Trial Level copy.cubrik"), QString("Trial Level copy"));
         QCOMPARE(nameOf("Trial Level copy 2.cubrik"), QString("Trial Level copy 2"));
-        auto doc = nlohmann::json::parse(host_.files["Trial Level copy.cubrik"]);
+        auto doc = nlohmann::json::parse(host_.texts["Trial Level copy.cubrik"]);
         QCOMPARE(doc["level"]["name"].get<std::string>(), std::string("Trial Level copy"));
         QCOMPARE(doc["unknownMember"]["kept"].get<int>(), 1);
         // A file not named for its level: the copy's file follows the copy's name.
         andListed(*d, [&] { d->duplicateLevel("hall 2.cubrik"); });
-        QVERIFY(!host_.files.count("hall 2 copy.cubrik"));
+        QVERIFY(!host_.texts.count("hall 2 copy.cubrik"));
         QCOMPARE(nameOf("Cave copy.cubrik"), QString("Cave copy"));
         QVERIFY(said_.empty());
     }
@@ -358,10 +358,10 @@ private slots:
         QCOMPARE(QString::fromStdString(copyName(name.toStdString(), file.toStdString())), copy);
     }
 
-    // Names come from files: controls in them are shown as marks, never obeyed; a level that
+    // Names come from texts: controls in them are shown as marks, never obeyed; a level that
     // can't be opened says why on its card and when clicked.
     void hostileNamesAndUnreadableLevels() {
-        host_.files = {{"Level\u202Egnp.exe.cubrik", documentText("Level\u202Egnp.exe")},
+        host_.texts = {{"Level\u202Egnp.exe.cubrik", documentText("Level\u202Egnp.exe")},
                        {"two.cubrik", documentText("Two\nLines")}};
         LevelEntry broken;
         broken.file = "deep.cubrik";
@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(sessionCalls_, std::vector<std::string>{"open mine.cubrik"});
         QCOMPARE(d->result(), int(QDialog::Accepted));
         d->showLevel("mine.cubrik");
-        QCOMPARE(host_.calls.back(), std::string("show mine.cubrik"));
+        QCOMPARE(host_.sent.back(), std::string("show mine.cubrik"));
     }
 };
 

@@ -2,7 +2,7 @@
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/app/window/UpdatesMenu.h"
 
-#include "WindowFakeHost.h"
+#include "../FakeHost.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -46,7 +46,7 @@ public:
     }
 };
 
-class UpdatesHost : public test::WindowHost {
+class UpdatesHost : public test::FakeHost {
 public:
     HostUpdates& updates() override { return updates_; }
     StatusUpdates updates_;

@@ -6,6 +6,8 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVertexArrayObject>
 
+#include "cubrik/app/gl/Programs.h"
+
 namespace cubrik::scene {
 namespace {
 
@@ -124,14 +126,6 @@ void main() {
 }
 )";
 
-std::unique_ptr<QOpenGLShaderProgram> program(const char* vertex, const QByteArray& fragment) {
-    auto p = std::make_unique<QOpenGLShaderProgram>();
-    if (!p->addShaderFromSourceCode(QOpenGLShader::Vertex, vertex) ||
-        !p->addShaderFromSourceCode(QOpenGLShader::Fragment, fragment) || !p->link())
-        return nullptr;
-    return p;
-}
-
 QByteArray withPalette(const char* body, const char* defines = "") {
     return QByteArray("#version 330 core\n") + defines + PackTextures::GLSL + body;
 }
@@ -151,12 +145,12 @@ FlyRenderer::~FlyRenderer() {
 }
 
 Status FlyRenderer::init() {
-    textured_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT));
-    solid_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n"));
-    plain_ = program(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n#define PLAIN\n"));
-    flat_ = program(LEVEL_VERTEX, FLAT_FRAGMENT);
-    untextured_ = program(LEVEL_VERTEX, UNTEXTURED_FRAGMENT);
-    sprites_ = program(SPRITE_VERTEX, withPalette(SPRITE_FRAGMENT));
+    textured_ = linkProgram(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT));
+    solid_ = linkProgram(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n"));
+    plain_ = linkProgram(LEVEL_VERTEX, withPalette(LEVEL_FRAGMENT, "#define SOLID\n#define PLAIN\n"));
+    flat_ = linkProgram(LEVEL_VERTEX, FLAT_FRAGMENT);
+    untextured_ = linkProgram(LEVEL_VERTEX, UNTEXTURED_FRAGMENT);
+    sprites_ = linkProgram(SPRITE_VERTEX, withPalette(SPRITE_FRAGMENT));
     if (!textured_ || !solid_ || !plain_ || !flat_ || !untextured_ || !sprites_) return Error{"The fly-through's shaders didn't compile."};
     for (QOpenGLShaderProgram* p : {textured_.get(), solid_.get(), plain_.get(), sprites_.get()}) {
         p->bind();

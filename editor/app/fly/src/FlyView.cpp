@@ -1,5 +1,6 @@
 #include "cubrik/app/fly/FlyView.h"
 
+#include "cubrik/builder/Projection.h"
 #include "cubrik/fly/LevelReader.h"
 #include "cubrik/fly/Shading.h"
 #include "cubrik/app/fly/FlyKeys.h"
@@ -206,9 +207,11 @@ void FlyView::paintGL() {
         meshDirty_ = false;
         renderer_->setMesh(mesh_);
     }
+    const auto m = perspective(FIELD_OF_VIEW, double(width()) / std::max(1, height()), NEAR_PLANE,
+                               farPlane(*level_));
     QMatrix4x4 projection;
-    projection.perspective(static_cast<float>(FIELD_OF_VIEW), float(width()) / float(std::max(1, height())),
-                           static_cast<float>(NEAR_PLANE), static_cast<float>(farPlane(*level_)));
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) projection(row, col) = static_cast<float>(m[col * 4 + row]);
     const Quat q = camera_.turn;
     QMatrix4x4 view;
     view.rotate(QQuaternion(float(q.w), float(q.x), float(q.y), float(q.z)).conjugated());

@@ -11,7 +11,7 @@
 #include "cubrik/app/saving/CloseGuard.h"
 #include "cubrik/app/saving/Export.h"
 #include "cubrik/app/saving/LevelSession.h"
-#include "cubrik/app/saving/QtClock.h"
+#include "cubrik/app/QtClock.h"
 #include "cubrik/app/saving/SettingsStore.h"
 #include "cubrik/doc/Ids.h"
 #include "cubrik/fly/PackLoader.h"
@@ -282,7 +282,7 @@ void EditorRoot::showBuild() {
 }
 
 std::int64_t EditorRoot::elapsedSince(std::int64_t since) const {
-    return parts_->builds->timers().now() - since;
+    return parts_->builds->timers().steady() - since;
 }
 
 void EditorRoot::exportLevel(bool mission) {
@@ -357,7 +357,7 @@ void EditorRoot::leaveFly() {
 }
 
 void EditorRoot::wireSaving() {
-    parts_->clock = std::make_unique<QtClock>(this);
+    parts_->clock = std::make_unique<QtClock>();
     parts_->pictures = std::make_unique<ViewPictures>(parts_->view);
     BuildRunner& runner = parts_->builds->runner();
     ViewHooks viewHooks;

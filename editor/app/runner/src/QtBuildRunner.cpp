@@ -4,48 +4,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThreadPool>
-#include <QTimer>
 
 #include <mutex>
 
 #include "cubrik/runner/BuildWorker.h"
 
 namespace cubrik {
-
-// ---- Timers ----
-
-QtBuildTimers::QtBuildTimers() { clock_.start(); }
-
-QtBuildTimers::~QtBuildTimers() {
-    for (auto& [id, timer] : timers_) delete timer;
-}
-
-BuildTimers::Id QtBuildTimers::start(int ms, std::function<void()> fire) {
-    const Id id = ++next_;
-    auto* timer = new QTimer(&context_);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, &context_, [this, id, fire = std::move(fire)] {
-        auto it = timers_.find(id);
-        if (it == timers_.end()) return;
-        it->second->deleteLater();
-        timers_.erase(it);
-        fire();
-    });
-    timers_.emplace(id, timer);
-    timer->start(ms);
-    return id;
-}
-
-void QtBuildTimers::cancel(Id id) {
-    auto it = timers_.find(id);
-    if (it == timers_.end()) return;
-    it->second->stop();
-    it->second->deleteLater();
-    timers_.erase(it);
-}
-
-std::int64_t QtBuildTimers::now() const { return clock_.elapsed(); }
 
 // ---- Worker processes ----
 

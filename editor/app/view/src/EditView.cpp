@@ -112,7 +112,13 @@ ViewSize EditView::viewSize() const { return {double(std::max(1, width())), doub
 
 void EditView::initializeGL() {
     auto* ctx = context();
-    if (!ctx || !ctx->isValid() || ctx->format().version() < qMakePair(3, 3)) {
+    const bool usable = ctx && ctx->isValid() && ctx->format().version() >= qMakePair(3, 3);
+    if (usable) {
+        gl_ = std::make_unique<GlScene>();
+        // A driver that takes the version but not our shaders is no better than none.
+        if (!gl_->init()) gl_.reset();
+    }
+    if (!gl_) {
         failed_ = true;
         failure_ = new QLabel(QString::fromUtf8(NO_GL_MESSAGE), this);
         failure_->setObjectName("viewFailure");
@@ -122,9 +128,7 @@ void EditView::initializeGL() {
         failure_->show();
         QMetaObject::invokeMethod(
             this, [this] { emit rendererFailed(QString::fromUtf8(NO_GL_MESSAGE)); }, Qt::QueuedConnection);
-        return;
     }
-    gl_ = std::make_unique<GlScene>();
 }
 
 void EditView::resizeGL(int, int) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cubrik/app/gl/Programs.h"
 #include "cubrik/view/Picking.h"
 #include "cubrik/view/Triad.h"
 
@@ -273,16 +274,15 @@ void GlScene::Batch::draw(unsigned mode) {
     vao.release();
 }
 
-GlScene::GlScene() {
-    auto build = [](QOpenGLShaderProgram& p, const char* vs, const char* fs) {
-        p.addShaderFromSourceCode(QOpenGLShader::Vertex, vs);
-        p.addShaderFromSourceCode(QOpenGLShader::Fragment, fs);
-        p.link();
-    };
-    build(surface_, SURFACE_VS, SURFACE_FS);
-    build(plain_, SURFACE_VS, PLAIN_FS);
-    build(lines_, LINES_VS, LINES_FS);
-    build(wide_, WIDE_VS, LINES_FS);
+GlScene::GlScene() = default;
+
+Status GlScene::init() {
+    surface_ = linkProgram(SURFACE_VS, SURFACE_FS);
+    plain_ = linkProgram(SURFACE_VS, PLAIN_FS);
+    lines_ = linkProgram(LINES_VS, LINES_FS);
+    wide_ = linkProgram(WIDE_VS, LINES_FS);
+    if (!surface_ || !plain_ || !lines_ || !wide_) return Error{"The edit view's shaders didn't compile."};
+    return success();
 }
 
 GlScene::~GlScene() = default;
@@ -295,30 +295,30 @@ void GlScene::drawSurfaces(Batch& b, const Mat4& model, Colour mul, bool lit, bo
                            const std::vector<Span>* clip, QOpenGLTexture* tex) {
     if (b.count == 0) return;
     if (lit && !shell && !tex && !(clip && !clip->empty())) {
-        plain_.bind();
-        plain_.setUniformValue("uViewProj", toQt(viewProj_));
-        plain_.setUniformValue("uModel", toQt(model));
-        plain_.setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
+        plain_->bind();
+        plain_->setUniformValue("uViewProj", toQt(viewProj_));
+        plain_->setUniformValue("uModel", toQt(model));
+        plain_->setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
         b.draw(GL_TRIANGLES);
         return;
     }
-    surface_.bind();
-    surface_.setUniformValue("uViewProj", toQt(viewProj_));
-    surface_.setUniformValue("uModel", toQt(model));
-    surface_.setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
-    surface_.setUniformValue("uLit", lit ? 1 : 0);
-    surface_.setUniformValue("uShell", shell ? 1 : 0);
-    surface_.setUniformValue("uTextured", tex ? 1 : 0);
-    surface_.setUniformValue("uTex", 0);
-    surface_.setUniformValue("uTint", float(tint_));
+    surface_->bind();
+    surface_->setUniformValue("uViewProj", toQt(viewProj_));
+    surface_->setUniformValue("uModel", toQt(model));
+    surface_->setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
+    surface_->setUniformValue("uLit", lit ? 1 : 0);
+    surface_->setUniformValue("uShell", shell ? 1 : 0);
+    surface_->setUniformValue("uTextured", tex ? 1 : 0);
+    surface_->setUniformValue("uTex", 0);
+    surface_->setUniformValue("uTint", float(tint_));
     int n = clip ? int(std::min<std::size_t>(clip->size(), MOST_CLIPS)) : 0;
-    surface_.setUniformValue("uClipCount", n);
+    surface_->setUniformValue("uClipCount", n);
     for (int i = 0; i < n; ++i) {
         const Span& s = (*clip)[i];
-        surface_.setUniformValue(QString("uClipLo[%1]").arg(i).toLatin1().constData(),
-                                 QVector3D(float(s.lo.x), float(s.lo.y), float(s.lo.z)));
-        surface_.setUniformValue(QString("uClipHi[%1]").arg(i).toLatin1().constData(),
-                                 QVector3D(float(s.hi.x), float(s.hi.y), float(s.hi.z)));
+        surface_->setUniformValue(QString("uClipLo[%1]").arg(i).toLatin1().constData(),
+                                  QVector3D(float(s.lo.x), float(s.lo.y), float(s.lo.z)));
+        surface_->setUniformValue(QString("uClipHi[%1]").arg(i).toLatin1().constData(),
+                                  QVector3D(float(s.hi.x), float(s.hi.y), float(s.hi.z)));
     }
     if (tex) tex->bind(0);
     b.draw(GL_TRIANGLES);
@@ -327,21 +327,21 @@ void GlScene::drawSurfaces(Batch& b, const Mat4& model, Colour mul, bool lit, bo
 
 void GlScene::drawLines(Batch& b, Colour mul) {
     if (b.count == 0) return;
-    lines_.bind();
-    lines_.setUniformValue("uViewProj", toQt(viewProj_));
-    lines_.setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
-    lines_.setUniformValue("uDash", float(DASH));
+    lines_->bind();
+    lines_->setUniformValue("uViewProj", toQt(viewProj_));
+    lines_->setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
+    lines_->setUniformValue("uDash", float(DASH));
     b.draw(GL_LINES);
 }
 
 void GlScene::drawWide(Batch& b, double width, Colour mul, double dash) {
     if (b.count == 0) return;
-    wide_.bind();
-    wide_.setUniformValue("uViewProj", toQt(viewProj_));
-    wide_.setUniformValue("uViewport", QVector2D(float(pixelW_), float(pixelH_)));
-    wide_.setUniformValue("uWidth", float(width));
-    wide_.setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
-    wide_.setUniformValue("uDash", float(dash));
+    wide_->bind();
+    wide_->setUniformValue("uViewProj", toQt(viewProj_));
+    wide_->setUniformValue("uViewport", QVector2D(float(pixelW_), float(pixelH_)));
+    wide_->setUniformValue("uWidth", float(width));
+    wide_->setUniformValue("uColour", QVector4D(mul.r, mul.g, mul.b, mul.a));
+    wide_->setUniformValue("uDash", float(dash));
     b.draw(GL_TRIANGLES);
 }
 

@@ -12,9 +12,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "cubrik/app/view/EditView.h"
+#include "cubrik/Result.h"
+#include "cubrik/state/Settings.h"
+#include "cubrik/view/Drawn.h"
 #include "cubrik/view/LevelGeometry.h"
 #include "cubrik/view/RoomRecord.h"
+#include "cubrik/view/TexturePictures.h"
+#include "cubrik/view/Triad.h"
+#include "cubrik/view/ViewTool.h"
 
 class QOpenGLTexture;
 
@@ -58,6 +63,9 @@ class GlScene {
 public:
     GlScene();
     ~GlScene();
+    // Builds the shader programs; fails when one doesn't compile or link, and then the scene
+    // must not draw.
+    Status init();
     // Draws the frame into the bound framebuffer.
     void draw(const SceneInput& in);
     // Colours the view draws with.
@@ -84,7 +92,7 @@ private:
     void rebuildBoxes(const SceneInput& in);
     void drawTriad(const SceneInput& in);
 
-    QOpenGLShaderProgram surface_, plain_, lines_, wide_;
+    std::unique_ptr<QOpenGLShaderProgram> surface_, plain_, lines_, wide_;
     Mat4 viewProj_;
     double pixelW_ = 1, pixelH_ = 1;
     double tint_ = 1;

@@ -2,6 +2,7 @@
 // Axis-aligned boxes in units, and the subtraction that splits overlapping boxes.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "cubrik/builder/Blockout.h"
@@ -22,6 +23,14 @@ constexpr bool overlaps(const Span& a, const Span& b) {
     return a.lo.x < b.hi.x && b.lo.x < a.hi.x && a.lo.y < b.hi.y && b.lo.y < a.hi.y &&
            a.lo.z < b.hi.z && b.lo.z < a.hi.z;
 }
+
+// The distances (along dir) at which a ray from origin goes into and out of a box: nothing when
+// it misses the box or the box lies wholly behind it. The entry is 0 when the ray starts inside.
+// dir need not be of unit length, but must not be zero.
+struct BoxCrossing {
+    double in, out;
+};
+std::optional<BoxCrossing> crossBox(V3 origin, V3 dir, const Span& box);
 
 // Up to six boxes, without allocating: what subtract gives.
 struct Slabs {

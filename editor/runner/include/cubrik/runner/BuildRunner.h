@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "cubrik/Clock.h"
 #include "cubrik/runner/BuildResult.h"
 #include "cubrik/runner/BuildSteps.h"
 #include "cubrik/runner/KeptSegments.h"
@@ -37,18 +38,6 @@ inline constexpr int SETTLE_MS = 150;
 // marks the box selected when it began as busy.
 inline constexpr int BUSY_SHOWN_MS = 200;
 inline constexpr int BUSY_MARKED_MS = 1000;
-
-// One-shot timers and a clock in milliseconds, on the editor's thread.
-class BuildTimers {
-public:
-    using Id = std::uint64_t;
-    virtual ~BuildTimers() = default;
-    // Calls fire once, ms from now, from the event loop (never from inside start).
-    virtual Id start(int ms, std::function<void()> fire) = 0;
-    // A timer that has fired or was cancelled is ignored.
-    virtual void cancel(Id id) = 0;
-    virtual std::int64_t now() const = 0;
-};
 
 // What a worker tells the runner. Events come from the event loop, never from inside the
 // factory or send(); the runner may destroy the worker from inside any of them.
@@ -85,7 +74,7 @@ struct BuildListener {
 class BuildRunner {
 public:
     // inPlaceSteps are the steps of builds on the editor's thread.
-    BuildRunner(BuildTimers& timers, WorkerFactory makeWorker,
+    BuildRunner(Clock& timers, WorkerFactory makeWorker,
                 BuildSteps inPlaceSteps = defaultBuildSteps());
     ~BuildRunner();
     BuildRunner(const BuildRunner&) = delete;
@@ -110,7 +99,7 @@ public:
     // True while built() is not the present state's and the present state is neither stopped
     // nor given up after breakdowns.
     bool busy() const;
-    // When busy() last became true, by the timers' clock.
+    // When busy() last became true, by the timers' steady clock.
     std::optional<std::int64_t> busySince() const { return busySince_; }
     // The stop record when it belongs to the present state.
     std::optional<Stopped> stopped() const;
@@ -131,13 +120,13 @@ private:
     void onReply(std::uint64_t generation, BuildReply reply);
     void onFailed(std::uint64_t generation, const std::string& message);
     void onWatchdog(std::int64_t id);
-    void cancel(std::optional<BuildTimers::Id>& timer);
+    void cancel(std::optional<Clock::TimerId>& timer);
     void settled();
     void notify();
     void emitSegments();
     void emitFile();
 
-    BuildTimers& timers_;
+    Clock& timers_;
     WorkerFactory makeWorker_;
     BuildSteps inPlaceSteps_;
     BuildListener listener_;
@@ -153,9 +142,9 @@ private:
     BlockoutRef target_;
     BlockoutRef latest_;
     BlockoutRef lastSent_;
-    std::optional<BuildTimers::Id> watchdog_;
-    std::optional<BuildTimers::Id> settle_;
-    std::optional<BuildTimers::Id> here_;  // the pending build in place
+    std::optional<Clock::TimerId> watchdog_;
+    std::optional<Clock::TimerId> settle_;
+    std::optional<Clock::TimerId> here_;  // the pending build in place
     BuildResultRef built_;
     std::optional<Stopped> stopped_;
     BlockoutRef retried_;     // the state last sent again after a breakdown

@@ -9,6 +9,7 @@
 
 #include "cubrik/Result.h"
 #include "cubrik/builder/Blockout.h"
+#include "cubrik/doc/Bounds.h"
 #include "cubrik/doc/Ids.h"
 
 namespace cubrik::tools {
@@ -19,18 +20,10 @@ struct ToolEdit {
     std::optional<FaceId> face;            // the face to pick on it, or none
 };
 
-// The messages of edits refused for the document's bounds.
-inline constexpr std::string_view TOO_MANY_BOXES = "A level holds up to 2000 boxes.";
+// The messages of edits refused for the document's bounds (TOO_MANY_BOXES beside these).
 inline constexpr std::string_view OUT_OF_BOUNDS =
     "That would take the box past 30000 units from the middle of the level.";
 inline constexpr std::string_view NO_SUCH_BOX = "Select a box first.";
-
-// True when the room's position lies within plus and minus 30000 and its sizes within 1 and
-// 30000: what a level document can hold.
-bool fitsDocument(const Room& r);
-
-// The room with its position and sizes kept within those bounds.
-Room keptInBounds(Room r);
 
 // The place of the room with that id in the state, or nothing.
 std::optional<std::size_t> indexOf(const Blockout& b, std::string_view id);

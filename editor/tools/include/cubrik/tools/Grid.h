@@ -1,5 +1,6 @@
 #pragma once
-// The grid steps that placing, moving and resizing snap to, and the four roundings by them.
+// The four roundings by the grid step that placing, moving and resizing snap to (GRID_STEPS;
+// the state's settings step from one to the next).
 #include <cmath>
 
 #include "cubrik/builder/Numbers.h"
@@ -21,10 +22,5 @@ inline double heightWithin(double v, double c, double l, double t) {
     if (t >= l) return c;
     return std::fmax(c, std::fmin(v, c + l - t));
 }
-
-// The next smaller of GRID_STEPS (stays at the smallest), and the next larger (stays at the
-// largest). A step that is not one of them goes to the nearest one on that side.
-int finerGrid(int g);
-int coarserGrid(int g);
 
 }  // namespace cubrik::tools

@@ -41,12 +41,10 @@ std::optional<V3> planeHit(const Ray& ray, V3 p, V3 n);
 // Where the ray meets the ground (height 0) ahead of it, if it does.
 std::optional<V3> groundHit(const Ray& ray);
 
-// The ray's distances (along dir) into and out of a box: nothing when it misses the box or the
-// box lies wholly behind it. The entry is 0 when the ray starts inside.
-struct BoxCrossing {
-    double in, out;
-};
-std::optional<BoxCrossing> crossBox(const Ray& ray, const Span& box);
+// The ray's distances (along dir) into and out of a box (see cubrik::crossBox).
+inline std::optional<BoxCrossing> crossBox(const Ray& ray, const Span& box) {
+    return cubrik::crossBox(ray.origin, ray.dir, box);
+}
 
 // The point on the line through p along axis d nearest to the ray; nothing when the two run
 // parallel (or nearly so).

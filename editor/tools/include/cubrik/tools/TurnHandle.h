@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cubrik/builder/Blockout.h"
+#include "cubrik/builder/Turn.h"
 #include "cubrik/tools/Ray.h"
 
 namespace cubrik::tools {
@@ -11,7 +12,7 @@ namespace cubrik::tools {
 inline constexpr double TURN_SNAP = 15;
 
 using Angles = std::array<double, 3>;
-using Matrix3 = std::array<std::array<double, 3>, 3>;
+using Matrix3 = Turn;
 
 // Degrees rounded to a tenth, with minus zero written as 0.
 Angles tidyAngles(Angles degrees);

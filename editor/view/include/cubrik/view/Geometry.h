@@ -61,7 +61,9 @@ struct Ray {
 // takes only triangles wound counter-clockwise as the ray sees them.
 std::optional<double> hitTriangle(const Ray& r, V3 a, V3 b, V3 c, bool frontOnly);
 // The distance range in which the ray is inside the box, or nothing when it misses it.
-std::optional<std::array<double, 2>> hitBox(const Ray& r, const Span& box);
+inline std::optional<BoxCrossing> crossBox(const Ray& r, const Span& box) {
+    return cubrik::crossBox(r.origin, r.dir, box);
+}
 // Whether p is inside the box shrunk by `inset` each way.
 bool inside(const Span& box, V3 p, double inset = 0);
 Span unite(const Span& a, const Span& b);

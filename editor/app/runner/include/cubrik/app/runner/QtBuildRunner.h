@@ -1,35 +1,17 @@
 #pragma once
-// The build runner on Qt: QTimer timers and worker processes started with QProcess.
-#include <QElapsedTimer>
+// The build runner on Qt: the program's clock and worker processes started with QProcess.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
-#include <unordered_map>
 
+#include "cubrik/app/QtClock.h"
 #include "cubrik/runner/BuildRunner.h"
 
 class QProcess;
-class QTimer;
 
 namespace cubrik {
-
-// Single-shot QTimers on the calling thread's event loop; the clock is monotonic.
-class QtBuildTimers final : public BuildTimers {
-public:
-    QtBuildTimers();
-    ~QtBuildTimers() override;
-    Id start(int ms, std::function<void()> fire) override;
-    void cancel(Id id) override;
-    std::int64_t now() const override;
-
-private:
-    QObject context_;
-    QElapsedTimer clock_;
-    Id next_ = 0;
-    std::unordered_map<Id, QTimer*> timers_;
-};
 
 // A worker process: program started with arguments, speaking the build messages on its
 // standard input and output; its error output goes to ours. Replies are read on a pool thread
@@ -72,10 +54,10 @@ public:
     explicit QtBuildRunner(WorkerFactory makeWorker = desktopWorkers(),
                            BuildSteps inPlaceSteps = defaultBuildSteps());
     BuildRunner& runner() { return runner_; }
-    BuildTimers& timers() { return timers_; }
+    Clock& timers() { return timers_; }
 
 private:
-    QtBuildTimers timers_;
+    QtClock timers_;
     BuildRunner runner_;
 };
 

@@ -5,7 +5,7 @@
 // before-close actions (HostWindow::beforeCloseChecked), which keep the same rules.
 #include <functional>
 
-#include "cubrik/app/saving/Clock.h"
+#include "cubrik/Clock.h"
 #include "cubrik/app/saving/LevelSession.h"
 
 namespace cubrik {

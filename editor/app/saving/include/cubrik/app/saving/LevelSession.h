@@ -15,7 +15,7 @@
 #include "cubrik/doc/Document.h"
 #include "cubrik/doc/Ids.h"
 #include "cubrik/doc/Limits.h"
-#include "cubrik/app/saving/Clock.h"
+#include "cubrik/Clock.h"
 #include "cubrik/app/saving/SaveQueue.h"
 #include "cubrik/app/saving/SettingsStore.h"
 #include "cubrik/app/saving/Sources.h"

@@ -21,6 +21,7 @@
 #include "cubrik/builder/SegmentBox.h"
 #include "cubrik/state/Settings.h"
 #include "cubrik/view/CameraRecord.h"
+#include "cubrik/view/Drawn.h"
 #include "cubrik/view/LevelGeometry.h"
 #include "cubrik/view/RoomRecord.h"
 #include "cubrik/view/TexturePictures.h"
@@ -34,13 +35,6 @@ namespace cubrik::view {
 
 class GlScene;
 struct SceneInput;
-
-// The last build as the view draws it.
-struct BuildShown {
-    BlockoutRef state;                // the state its segments were built from
-    SegmentsRef segments;
-    std::set<std::string> errorRooms; // ids of boxes with an error problem
-};
 
 inline constexpr const char* NO_GL_MESSAGE =
     "The 3D view needs OpenGL 3.3, which this system doesn't have.";

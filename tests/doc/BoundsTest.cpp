@@ -1,14 +1,36 @@
-#include "cubrik/state/Bounds.h"
+#include "cubrik/doc/Bounds.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
-#include "Levels.h"
+#include "Helpers.h"
 
 namespace cubrik {
 namespace {
+
+RoomRef roomAt(const std::string& id, int x = 0) {
+    return std::make_shared<const Room>(test::box(id, id, x, 0, 0, 40, 40, 40));
+}
+
+// n rooms named r0, r1...
+BlockoutRef level(int n) {
+    auto b = std::make_shared<Blockout>();
+    b->name = "Test";
+    for (int i = 0; i < n; ++i) b->rooms.push_back(roomAt("r" + std::to_string(i), i * 40));
+    return b;
+}
+
+BlockoutRef withRoom(const BlockoutRef& b, std::size_t i, RoomRef r) {
+    auto n = std::make_shared<Blockout>(*b);
+    if (i < n->rooms.size()) n->rooms[i] = std::move(r);
+    else n->rooms.push_back(std::move(r));
+    return n;
+}
 
 struct RoomCase {
     const char* what;
@@ -32,7 +54,7 @@ TEST(Bounds, BringsRoomsWithin) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Room r = *test::room("a");
+        Room r = *roomAt("a");
         c.edit(r);
         EXPECT_FALSE(isInBounds(r));
         Room in = inBounds(r);
@@ -41,26 +63,51 @@ TEST(Bounds, BringsRoomsWithin) {
     }
 }
 
+// Position and sizes alone: what the tools check before they make an edit.
+TEST(Bounds, PlaceOfARoom) {
+    struct Case {
+        Room room;
+        bool in;
+        std::array<int, 6> kept;
+    } cases[] = {
+        {test::box("a", "a", -30000, 0, 30000, 1, 30000, 5), true, {-30000, 0, 30000, 1, 30000, 5}},
+        {test::box("a", "a", -30001, 0, 0, 1, 1, 1), false, {-30000, 0, 0, 1, 1, 1}},
+        {test::box("a", "a", 0, 40000, 0, 0, 1, 1), false, {0, 30000, 0, 1, 1, 1}},
+        {test::box("a", "a", 0, 0, 0, 1, 1, 30001), false, {0, 0, 0, 1, 1, 30000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placeInBounds(c.room), c.in);
+        EXPECT_EQ(isInBounds(c.room), c.in);
+        const Room in = inBounds(c.room);
+        EXPECT_EQ((std::array<int, 6>{in.x, in.y, in.z, in.w, in.h, in.d}), c.kept);
+    }
+    // A turn out of bounds leaves the place within them.
+    Room turned = test::box("a", "a", 0, 0, 0, 1, 1, 1);
+    turned.rot = std::array<double, 3>{400, 0, 0};
+    EXPECT_TRUE(placeInBounds(turned));
+    EXPECT_FALSE(isInBounds(turned));
+}
+
 TEST(Bounds, SharesWhatIsWithinAndRefusesTheTwoThousandFirstBox) {
-    auto ok = test::level(3);
+    auto ok = level(3);
     EXPECT_EQ(*keepInBounds(ok), ok);
 
-    auto far = test::moved(ok, 1, 90000);
+    auto far = withRoom(ok, 1, roomAt("r1", 90000));
     auto kept = keepInBounds(far, ok.get());
     ASSERT_TRUE(kept);
     EXPECT_EQ((*kept)->rooms[1]->x, 30000);
     EXPECT_EQ((*kept)->rooms[0], ok->rooms[0]);
 
-    auto full = test::level(2000);
+    auto full = level(2000);
     EXPECT_TRUE(keepInBounds(full));
-    auto over = test::added(full, test::room("one more"));
+    auto over = withRoom(full, 2000, roomAt("one more"));
     auto refused = keepInBounds(over);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.message(), "A level holds up to 2000 boxes.");
 }
 
 TEST(Bounds, KeepsLevelValuesTheReaderAccepts) {
-    auto b = std::make_shared<Blockout>(*test::level(1));
+    auto b = std::make_shared<Blockout>(*level(1));
     b->light = 1.5;
     b->maxSegment = 400;
     b->name = std::string(40, 'L');

@@ -1,8 +1,9 @@
 #pragma once
-// Time and single-shot timers for the saving flows, behind an interface so that tests can run
-// them on a clock they move by hand.
+// Time and single-shot timers on the editor's thread, behind an interface so that tests can run
+// the saving flows and the build runner on a clock they move by hand.
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace cubrik {
 
@@ -13,6 +14,8 @@ public:
     virtual ~Clock() = default;
     // Milliseconds since 1970-01-01 UTC.
     virtual std::int64_t now() const = 0;
+    // Milliseconds on a clock that never goes back (for how long something has taken).
+    virtual std::int64_t steady() const = 0;
     // Calls `fire` once, `ms` from now, on the editor's thread, never from inside this call.
     virtual TimerId after(int ms, std::function<void()> fire) = 0;
     // Stops a timer that hasn't fired; unknown or fired ones are ignored.

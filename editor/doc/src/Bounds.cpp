@@ -1,16 +1,15 @@
-#include "cubrik/state/Bounds.h"
+#include "cubrik/doc/Bounds.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cubrik/doc/Limits.h"
 #include "cubrik/doc/Text.h"
 
 namespace cubrik {
 
 namespace {
 
-int clampInt(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
+int clampInt(int v, Bound b) { return static_cast<int>(b.clamp(v)); }
 
 double clampTurn(double a) {
     if (!std::isfinite(a)) return 0;
@@ -18,38 +17,43 @@ double clampTurn(double a) {
     return std::fmod(a, MAX_TURN);
 }
 
-bool textFits(const std::string& s) { return s.size() <= ROOM_TEXT_CHARS || decode(s).size() <= ROOM_TEXT_CHARS; }
+bool textFits(const std::string& s) { return fitsChars(s, ROOM_TEXT_CHARS); }
 
 }  // namespace
 
+bool fitsChars(std::string_view text, std::size_t chars) {
+    // Bytes are never fewer than characters: most texts need no decoding.
+    return text.size() <= chars || decode(text).size() <= chars;
+}
+
+bool placeInBounds(const Room& r) {
+    auto pos = [](int v) { return POSITION_BOUND.holds(v); };
+    auto size = [](int v) { return SIZE_BOUND.holds(v); };
+    return pos(r.x) && pos(r.y) && pos(r.z) && size(r.w) && size(r.h) && size(r.d);
+}
+
 bool isInBounds(const Room& r) {
-    const int p = int(MAX_POSITION), s = int(MAX_SIZE);
-    auto pos = [p](int v) { return v >= -p && v <= p; };
-    auto size = [s](int v) { return v >= 1 && v <= s; };
-    if (!pos(r.x) || !pos(r.y) || !pos(r.z) || !size(r.w) || !size(r.h) || !size(r.d)) return false;
+    if (!placeInBounds(r)) return false;
     if (r.rot)
         for (double a : *r.rot)
-            if (!std::isfinite(a) || a < -MAX_TURN || a > MAX_TURN) return false;
-    if (r.sideCount && !(std::isfinite(*r.sideCount) && *r.sideCount >= MIN_SIDE_COUNT &&
-                         *r.sideCount <= MAX_SIDE_COUNT))
-        return false;
+            if (!TURN_BOUND.holds(a)) return false;
+    if (r.sideCount && !SIDE_COUNT_BOUND.holds(*r.sideCount)) return false;
     return textFits(r.id) && textFits(r.name);
 }
 
 Room inBounds(Room r) {
-    const int p = int(MAX_POSITION), s = int(MAX_SIZE);
-    r.x = clampInt(r.x, -p, p);
-    r.y = clampInt(r.y, -p, p);
-    r.z = clampInt(r.z, -p, p);
-    r.w = clampInt(r.w, 1, s);
-    r.h = clampInt(r.h, 1, s);
-    r.d = clampInt(r.d, 1, s);
+    r.x = clampInt(r.x, POSITION_BOUND);
+    r.y = clampInt(r.y, POSITION_BOUND);
+    r.z = clampInt(r.z, POSITION_BOUND);
+    r.w = clampInt(r.w, SIZE_BOUND);
+    r.h = clampInt(r.h, SIZE_BOUND);
+    r.d = clampInt(r.d, SIZE_BOUND);
     if (r.rot)
         for (double& a : *r.rot)
-            if (!std::isfinite(a) || a < -MAX_TURN || a > MAX_TURN) a = clampTurn(a);
+            if (!TURN_BOUND.holds(a)) a = clampTurn(a);
     if (r.sideCount) {
         if (!std::isfinite(*r.sideCount)) r.sideCount.reset();
-        else r.sideCount = std::clamp(*r.sideCount, MIN_SIDE_COUNT, MAX_SIDE_COUNT);
+        else r.sideCount = SIDE_COUNT_BOUND.clamp(*r.sideCount);
     }
     if (!textFits(r.id)) r.id = firstChars(r.id, ROOM_TEXT_CHARS);
     if (!textFits(r.name)) r.name = firstChars(r.name, ROOM_TEXT_CHARS);
@@ -69,11 +73,10 @@ Result<BlockoutRef> keepInBounds(const BlockoutRef& next, const Blockout* previo
         if (!isInBounds(*rooms[i])) own().rooms[i] = std::make_shared<const Room>(inBounds(*rooms[i]));
     }
     const double light = std::isfinite(next->light) ? next->light : DEFAULT_LIGHT;
-    if (light != next->light || light < LEAST_LIGHT || light > 1)
-        own().light = std::clamp(light, LEAST_LIGHT, 1.0);
-    if (next->maxSegment < 0 || next->maxSegment > int(MAX_SEGMENT_SIZE))
-        own().maxSegment = std::clamp(next->maxSegment, 0, int(MAX_SEGMENT_SIZE));
-    if (next->name.size() > LEVEL_NAME_CHARS && decode(next->name).size() > LEVEL_NAME_CHARS)
+    if (light != next->light || !LIGHT_BOUND.holds(light)) own().light = LIGHT_BOUND.clamp(light);
+    if (!SEGMENT_SIZE_BOUND.holds(next->maxSegment))
+        own().maxSegment = clampInt(next->maxSegment, SEGMENT_SIZE_BOUND);
+    if (!fitsChars(next->name, LEVEL_NAME_CHARS))
         own().name = firstChars(next->name, LEVEL_NAME_CHARS);
     if (!fixed) return next;
     return BlockoutRef(std::move(fixed));

@@ -1,19 +1,22 @@
 #pragma once
 // A clock that tests move by hand: timers fire, in order, only inside advance().
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <utility>
 
-#include "cubrik/app/saving/Clock.h"
+#include "cubrik/Clock.h"
 
 namespace cubrik::test {
 
 class FakeClock : public Clock {
 public:
-    explicit FakeClock(std::int64_t start = 1'734'180'000'000) : now_(start) {}
+    explicit FakeClock(std::int64_t start = 1'734'180'000'000) : start_(start), now_(start) {}
 
     std::int64_t now() const override { return now_; }
+    // Counted from the clock's start.
+    std::int64_t steady() const override { return now_ - start_; }
     TimerId after(int ms, std::function<void()> fire) override {
         const TimerId id = ++next_;
         timers_.emplace(std::pair{now_ + (ms < 0 ? 0 : ms), id}, std::move(fire));
@@ -44,6 +47,7 @@ public:
     std::size_t pending() const { return timers_.size(); }
 
 private:
+    std::int64_t start_;
     std::int64_t now_;
     TimerId next_ = 0;
     std::map<std::pair<std::int64_t, TimerId>, std::function<void()>> timers_;

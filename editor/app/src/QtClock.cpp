@@ -1,9 +1,11 @@
-#include "cubrik/app/saving/QtClock.h"
+#include "cubrik/app/QtClock.h"
 
 #include <QDateTime>
 #include <QTimer>
 
 namespace cubrik {
+
+QtClock::QtClock() { steady_.start(); }
 
 QtClock::~QtClock() {
     for (auto& [id, timer] : timers_) delete timer;
@@ -11,16 +13,21 @@ QtClock::~QtClock() {
 
 std::int64_t QtClock::now() const { return QDateTime::currentMSecsSinceEpoch(); }
 
+std::int64_t QtClock::steady() const { return steady_.elapsed(); }
+
 Clock::TimerId QtClock::after(int ms, std::function<void()> fire) {
     const TimerId id = ++next_;
-    auto* timer = new QTimer(context_);
+    auto* timer = new QTimer(&context_);
     timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, timer, fire = std::move(fire)] {
-        timers_.erase(id);
-        timer->deleteLater();
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, &context_, [this, id, fire = std::move(fire)] {
+        auto it = timers_.find(id);
+        if (it == timers_.end()) return;  // cancelled meanwhile
+        it->second->deleteLater();
+        timers_.erase(it);
         fire();
     });
-    timers_[id] = timer;
+    timers_.emplace(id, timer);
     timer->start(ms);
     return id;
 }
