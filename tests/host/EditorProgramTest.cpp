@@ -101,6 +101,13 @@ using test::shoot;
 class EditorProgramTest : public QObject {
     Q_OBJECT
 
+    // The levels folder holds the example hall alone, and it opens first.
+    static void onlyTheHall() {
+        for (const QString& f : QDir(documents()).entryList({"*.cubrik"})) QFile::remove(documents() + "/" + f);
+        QVERIFY(QFile::copy(QString(CUBRIK_EXAMPLES) + "/hall.cubrik", documents() + "/hall.cubrik"));
+        QSettings().setValue("cubrik-last-file", "hall.cubrik");
+    }
+
 private slots:
     void initTestCase() {
         QDir().mkpath(documents());
@@ -213,9 +220,7 @@ private slots:
     // The handles in the real view: a drag along the move handle's x arrow, its undo, a drag
     // released where it began, a click that moves less than 4 px, and Ctrl+wheel.
     void handlesInTheView() {
-        for (const QString& f : QDir(documents()).entryList({"*.cubrik"})) QFile::remove(documents() + "/" + f);
-        QVERIFY(QFile::copy(QString(CUBRIK_EXAMPLES) + "/hall.cubrik", documents() + "/hall.cubrik"));
-        QSettings().setValue("cubrik-last-file", "hall.cubrik");
+        onlyTheHall();
         Program p;
         QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
         auto* v = qobject_cast<view::EditView*>(p.shell->view());
@@ -291,9 +296,7 @@ private slots:
     // Inspector; the Problems list says the exit is missing once the level has a thing, and
     // nothing of it after.
     void placesAReactorAndMakesAnExit() {
-        for (const QString& f : QDir(documents()).entryList({"*.cubrik"})) QFile::remove(documents() + "/" + f);
-        QVERIFY(QFile::copy(QString(CUBRIK_EXAMPLES) + "/hall.cubrik", documents() + "/hall.cubrik"));
-        QSettings().setValue("cubrik-last-file", "hall.cubrik");
+        onlyTheHall();
         Program p;
         QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
         auto* v = qobject_cast<view::EditView*>(p.shell->view());

@@ -547,6 +547,17 @@ void EditorShell::refreshRooms() {
     made.reserve(b.rooms.size());
     std::vector<RailRoom> rooms;
     rooms.reserve(b.rooms.size());
+    // A row's mark and the problems shown on hover over it.
+    auto markProblems = [&byRoom](RailRoom& row, const std::string& id) {
+        auto found = byRoom.find(id);
+        if (found == byRoom.end()) return;
+        bool anyProblem = false;
+        for (const ShellProblem* p : found->second) {
+            row.problems << QString::fromStdString(shownName(p->text));
+            anyProblem = anyProblem || !p->note;
+        }
+        row.mark = anyProblem ? ProblemMark::Alert : ProblemMark::Note;
+    };
     for (std::size_t i = 0; i < b.rooms.size(); ++i) {
         const RoomRef& r = b.rooms[i];
         const RailRoom* kept = nullptr;
@@ -575,15 +586,7 @@ void EditorShell::refreshRooms() {
             }
         }
         made.emplace_back(r, row);
-        auto found = byRoom.find(r->id);
-        if (found != byRoom.end()) {
-            bool anyProblem = false;
-            for (const ShellProblem* p : found->second) {
-                row.problems << QString::fromStdString(shownName(p->text));
-                anyProblem = anyProblem || !p->note;
-            }
-            row.mark = anyProblem ? ProblemMark::Alert : ProblemMark::Note;
-        }
+        markProblems(row, r->id);
         rooms.push_back(std::move(row));
     }
     roomRows_ = std::move(made);
@@ -595,15 +598,7 @@ void EditorShell::refreshRooms() {
         row.name = QString::fromStdString(thingName(t));
         row.badge = qs(THING_KINDS[static_cast<std::size_t>(t.kind)].name);
         if (row.badge == row.name) row.badge.clear();
-        auto found = byRoom.find(t.id);
-        if (found != byRoom.end()) {
-            bool anyProblem = false;
-            for (const ShellProblem* p : found->second) {
-                row.problems << QString::fromStdString(shownName(p->text));
-                anyProblem = anyProblem || !p->note;
-            }
-            row.mark = anyProblem ? ProblemMark::Alert : ProblemMark::Note;
-        }
+        markProblems(row, t.id);
         rooms.push_back(std::move(row));
     }
     rail_->setRooms(std::move(rooms));
