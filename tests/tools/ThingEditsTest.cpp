@@ -120,6 +120,18 @@ TEST(ThingEdits, ASelectedThingIsDeletedDuplicatedAndUndoneLikeABox) {
     EXPECT_FALSE(e.selectedRoom());
     runner.run(Command::Duplicate);
     EXPECT_EQ(e.present()->things.size(), 2u);
+    // Copied twice, pasted twice: each copy beside the last, none on top of another.
+    e.select("n1");
+    ASSERT_TRUE(runner.run(Command::Copy));
+    EXPECT_FALSE(e.clipboard());
+    runner.run(Command::Paste);
+    runner.run(Command::Paste);
+    ASSERT_EQ(e.present()->things.size(), 4u);
+    EXPECT_EQ(e.present()->things[3].at.x, 50 + 3 * THING_COPY_STEP);
+    EXPECT_EQ(e.selection(), e.present()->things[3].id);
+    runner.run(Command::Undo);
+    runner.run(Command::Undo);
+    e.select("n2");  // the duplicate
     EXPECT_TRUE(runner.run(Command::Delete));
     EXPECT_EQ(e.present()->things.size(), 1u);
     EXPECT_FALSE(e.selection());

@@ -164,8 +164,10 @@ void Editor::setPendingFace(std::optional<PendingFace> pending) { pendingFace_ =
 
 bool Editor::copy() {
     auto room = selectedRoom();
-    if (!room) return false;
+    const Thing* thing = room ? nullptr : selectedThing();
+    if (!room && !thing) return false;
     clipboard_ = std::move(room);
+    copiedThing_ = thing ? std::optional<Thing>(*thing) : std::nullopt;
     notify(CHANGED_CLIPBOARD);
     return true;
 }

@@ -108,7 +108,7 @@ KeyContext keyContext(const Editor& e, Focus focus, bool canStepFace) {
     x.canPlay = e.ready() && !e.switching();
     x.hasSelection = bool(e.selectedRoom());
     x.hasFace = e.face().has_value();
-    x.hasClipboard = bool(e.clipboard());
+    x.hasClipboard = e.clipboard() || e.copiedThing();
     x.canStepFace = canStepFace;
     x.tool = e.tool();
     return x;

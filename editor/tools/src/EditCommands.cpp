@@ -20,6 +20,7 @@ void apply(Editor& editor, Result<ToolEdit> edit) {
 
 void EditCommands::paste() {
     if (editor_.clipboard()) apply(editor_, pasteRoom(editor_.present(), *editor_.clipboard(), ids_));
+    else if (editor_.copiedThing()) apply(editor_, pasteThing(editor_.present(), *editor_.copiedThing(), ids_));
 }
 
 void EditCommands::duplicate() {

@@ -151,6 +151,16 @@ Result<ToolEdit> duplicateThing(const BlockoutRef& b, std::string_view id, const
     return addThing(b, std::move(copy), ids);
 }
 
+Result<ToolEdit> pasteThing(const BlockoutRef& b, const Thing& copied, const IdSource& ids) {
+    Thing copy = copied;
+    auto taken = [&b](V3 at) {
+        return std::any_of(b->things.begin(), b->things.end(), [at](const Thing& t) { return t.at == at; });
+    };
+    const double step = copy.at.x + THING_COPY_STEP <= MAX_POSITION ? THING_COPY_STEP : -THING_COPY_STEP;
+    for (int n = 0; taken(copy.at) && n < 100; ++n) copy.at.x += step;
+    return addThing(b, std::move(copy), ids);
+}
+
 Result<ToolEdit> deleteThing(const BlockoutRef& b, std::string_view id) {
     auto i = thingIndex(*b, id);
     if (!i) return Error{std::string(NO_SUCH_THING)};

@@ -95,8 +95,10 @@ public:
     void setPendingFace(std::optional<PendingFace> pending);
 
     // ---- Clipboard (the editor's own) ----
+    // The copied box, or the copied thing: one at a time.
     const RoomRef& clipboard() const { return clipboard_; }
-    bool copy();          // false without a selected room
+    const std::optional<Thing>& copiedThing() const { return copiedThing_; }
+    bool copy();          // false without a selected room or thing
     bool cut();           // copy, then delete
     bool deleteSelected();  // one undo step, clears the selection; false without a selected room or thing
 
@@ -154,6 +156,7 @@ private:
     std::optional<FaceId> face_;
     std::optional<PendingFace> pendingFace_;
     RoomRef clipboard_;
+    std::optional<Thing> copiedThing_;
     Tool tool_ = Tool::Select;
     ViewSettings view_;
     NewPrimitiveForm form_;

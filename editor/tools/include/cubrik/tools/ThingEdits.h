@@ -53,5 +53,8 @@ Result<ToolEdit> changeThing(const BlockoutRef& b, const Thing& t);
 // A copy beside it (along x), selected.
 Result<ToolEdit> duplicateThing(const BlockoutRef& b, std::string_view id, const IdSource& ids);
 Result<ToolEdit> deleteThing(const BlockoutRef& b, std::string_view id);
+// A copy of a copied thing, selected: beside the thing it was copied from while that is still
+// where it was (past earlier pastes), else where it was (after Cut).
+Result<ToolEdit> pasteThing(const BlockoutRef& b, const Thing& copied, const IdSource& ids);
 
 }  // namespace cubrik::tools
