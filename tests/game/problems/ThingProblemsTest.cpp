@@ -57,6 +57,9 @@ TEST(ThingProblems, WhatKeepsPlayersFromFinishing) {
              exit->sides = SideKind::Open;
              b.rooms[3] = exit;
          }, {NO_EXIT}},
+        {"an exit into two rooms", [](Blockout& b) { b.rooms.push_back(room("beyond", 30, 0, 210, 40, 20, 50)); },
+         {"The exit opens through 4 segment sides: the game takes an exit through one. Let the exit "
+          "box meet one room, through a doorway no larger than a segment."}},
         {"no gold key", [&](Blockout& b) { erase(b, ThingKind::Powerup, goldKey); },
          {EXIT_UNREACHED, NO_GOLD}},
         {"the gold key behind its own door", [&](Blockout& b) {

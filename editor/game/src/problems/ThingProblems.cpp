@@ -195,10 +195,12 @@ void thingProblems(const Blockout& b, const Segments& segs, const FaceMap& faces
     if (exitSides.empty())
         out.push_back(problem("Players can't finish this level: it has no exit. Make a box's sides "
                               "\"exit\" where it runs into a room."));
-    if (exitSides.size() > REACTOR_LINK_LIMIT)
-        out.push_back(problem("The exit is " + std::to_string(exitSides.size()) +
-                                  " segment sides wide: the reactor opens only " +
-                                  std::to_string(REACTOR_LINK_LIMIT) + " of them. Make its doorway smaller.",
+    // The game's own check of a level takes the exit trigger on one doorway only; the reactor
+    // opens at most REACTOR_LINK_LIMIT exit walls in any case.
+    if (exitSides.size() > 1)
+        out.push_back(problem("The exit opens through " + std::to_string(exitSides.size()) +
+                                  " segment sides: the game takes an exit through one. Let the exit box "
+                                  "meet one room, through a doorway no larger than a segment.",
                               exitBox ? std::optional<std::string>(exitBox->id) : std::nullopt));
 
     const int start = startSegment(b, segs, where);
