@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "cubrik/Platform.h"
 #include "cubrik/game/ByteWriter.h"
 
 namespace cubrik {
@@ -71,13 +72,7 @@ DosTime dosTime(const std::tm& local) {
 
 DosTime dosTimeNow() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
-    return dosTime(local);
+    return dosTime(platform::localTime(now));
 }
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes) {

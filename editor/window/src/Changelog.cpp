@@ -1,5 +1,6 @@
 #include "cubrik/window/Changelog.h"
 
+#include "cubrik/Platform.h"
 #include "cubrik/window/VersionOrder.h"
 
 #include <nlohmann/json.hpp>
@@ -67,10 +68,7 @@ std::optional<int> digits(std::string_view s) {
 bool leapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 std::tm localParts(std::int64_t ms) {
-    std::time_t t = static_cast<std::time_t>(ms / 1000);
-    std::tm parts{};
-    localtime_r(&t, &parts);
-    return parts;
+    return platform::localTime(static_cast<std::time_t>(ms / 1000));
 }
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }

@@ -1,5 +1,7 @@
 #include "cubrik/window/Texts.h"
 
+#include "cubrik/Platform.h"
+
 #include <array>
 #include <cmath>
 #include <ctime>
@@ -12,10 +14,7 @@ constexpr std::array<const char*, 12> MONTHS = {"Jan", "Feb", "Mar", "Apr", "May
                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::tm localParts(std::int64_t when) {
-    std::time_t t = static_cast<std::time_t>(when);
-    std::tm parts{};
-    localtime_r(&t, &parts);
-    return parts;
+    return platform::localTime(static_cast<std::time_t>(when));
 }
 
 // Halves round upward, as the rest of the editor rounds.

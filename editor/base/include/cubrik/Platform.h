@@ -3,6 +3,7 @@
 // command-line tool. Text is UTF-8 everywhere in the program; here it meets the system, which on
 // Windows takes wide (UTF-16) names and would read narrow ones in the ANSI code page.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,5 +29,16 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // Standard output and error take bytes as they come: on Windows, without "\n" turned into
 // "\r\n", and a console shows them as UTF-8.
 void useRawOutput();
+
+// The local calendar time of t, safe across threads (whose forms differ between the systems).
+inline std::tm localTime(std::time_t t) {
+    std::tm parts{};
+#ifdef _WIN32
+    localtime_s(&parts, &t);
+#else
+    localtime_r(&t, &parts);
+#endif
+    return parts;
+}
 
 }  // namespace cubrik::platform
