@@ -360,6 +360,18 @@ private slots:
         QCOMPARE(p.editor().present()->things[0].at.z, reactor.at.z);
         QCOMPARE(p.editor().history().pastSize(), beforeDrag + 1);
 
+        // With the turn handles (A), a drag across the marker turns it, in 15° steps.
+        p.shell->setFocus();
+        QTest::keyClick(p.shell, Qt::Key_A);
+        QCOMPARE(p.editor().view().gizmo, Gizmo::Rotate);
+        const QPoint moved = at(reactor.at.x - 20, reactor.at.y, reactor.at.z);
+        QTest::mousePress(v, Qt::LeftButton, {}, moved);
+        for (int dx = 10; dx <= 30; dx += 10) QTest::mouseMove(v, moved + QPoint(dx, 0));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, moved + QPoint(30, 0));
+        QCOMPARE(p.editor().present()->things[0].facing, 30.0);
+        QCOMPARE(p.editor().present()->things[0].at.x, reactor.at.x - 20);
+        QCOMPARE(p.editor().history().pastSize(), beforeDrag + 2);
+
         // The window (a grate into the gallery) becomes the exit.
         p.editor().select(std::string("window"));
         QToolButton* exit = nullptr;

@@ -75,6 +75,21 @@ TEST(ThingEdits, ADragMovesInThePlaneFacingTheCameraOnTheGrid) {
     EXPECT_FALSE(dragThing(drag, Ray{{40000, 40, -100}, {0, 0, 1}}, 10)) << "past the bounds";
 }
 
+TEST(ThingEdits, ADragWithTheTurnHandlesTurnsInSteps) {
+    struct Case {
+        double start, pixels, facing;
+    };
+    const Case cases[] = {
+        {0, 7, 0}, {0, 8, 15}, {90, -100, -15}, {350, 30, 20}, {-345, -30, -15}, {45, 315, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.pixels) + " px");
+        const double f = turnedFacing(c.start, c.pixels);
+        EXPECT_EQ(f, c.facing);
+        EXPECT_FALSE(std::signbit(f) && f == 0);
+    }
+}
+
 TEST(ThingEdits, AddChangeDuplicateDeleteKeepIdsFreshAndPlacesInBounds) {
     auto b = stateOf({box("n1", 0, 0, 0, 100, 100, 100)});
     auto added = addThing(b, reactor({10.4, 20.6, -0.2}), countingIds());

@@ -108,6 +108,12 @@ std::optional<V3> dragThing(const ThingDrag& drag, const Ray& ray, int grid) {
     return snapped;
 }
 
+double turnedFacing(double start, double pixels) {
+    const double turned = start + THING_TURN_STEP * std::round(pixels * THING_TURN_PER_PIXEL / THING_TURN_STEP);
+    const double within = std::fmod(turned, 360.0);
+    return within == 0 ? 0.0 : within;
+}
+
 const Thing* thingOf(const Blockout& b, std::string_view id) {
     auto i = thingIndex(b, id);
     return i ? &b.things[*i] : nullptr;

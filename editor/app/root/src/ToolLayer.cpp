@@ -194,10 +194,14 @@ bool ToolLayer::press(const view::PointerInput& in) {
 bool ToolLayer::move(const view::PointerInput& in) {
     if (thingDrag_) {
         const Thing* t = tools::thingOf(*editor_.present(), thingDragged_);
-        auto to = t ? tools::dragThing(*thingDrag_, toolRay(in.ray), editor_.view().grid) : std::nullopt;
-        if (to && *to != t->at) {
-            Thing moved = *t;
+        if (!t) return true;
+        Thing moved = *t;
+        if (thingTurnFrom_) {
+            moved.facing = tools::turnedFacing(thingDrag_->facing, in.x - *thingTurnFrom_);
+        } else if (auto to = tools::dragThing(*thingDrag_, toolRay(in.ray), editor_.view().grid)) {
             moved.at = *to;
+        }
+        if (moved != *t) {
             if (auto edit = tools::changeThing(editor_.present(), moved))
                 (void)editor_.updateLive(thingDragged_, edit->state);
         }
@@ -247,8 +251,10 @@ bool ToolLayer::pressThing(const view::PointerInput& in) {
     // Grabbed where the ray passes nearest the thing's middle.
     const V3 d = tools::unit(ray.dir);
     const V3 grabbed = ray.origin + d * dot(t->at - ray.origin, d);
-    thingDrag_ = tools::ThingDrag{t->at, grabbed, tools::unit(toolCamera(in.camera).forward)};
+    thingDrag_ = tools::ThingDrag{t->at, grabbed, tools::unit(toolCamera(in.camera).forward), t->facing};
     thingDragged_ = t->id;
+    // With the turn handles chosen, the drag turns it instead.
+    thingTurnFrom_ = editor_.view().gizmo == Gizmo::Rotate ? std::optional<double>(in.x) : std::nullopt;
     return true;
 }
 

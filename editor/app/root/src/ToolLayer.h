@@ -45,6 +45,7 @@ private:
     std::optional<V3> thingAt_;  // where the Add thing tool would put its thing
     std::optional<tools::ThingDrag> thingDrag_;  // the selected thing, dragged by its marker
     std::string thingDragged_;
+    std::optional<double> thingTurnFrom_;  // where a drag that turns the thing began, in pixels
     tools::HandleHover hover_;
     tools::WheelResize wheel_;
     std::function<void(int, std::function<void()>)> after_;

@@ -33,9 +33,17 @@ struct ThingDrag {
     V3 start;    // the thing's place when grabbed
     V3 grabbed;  // the point of the marker the pointer grabbed
     V3 normal;   // the plane's normal: the camera's direction of view
+    double facing = 0;  // the thing's facing when grabbed
 };
 // Where the dragged thing goes for the pointer's ray; none when the ray misses the plane.
 std::optional<V3> dragThing(const ThingDrag& drag, const Ray& ray, int grid);
+
+// With the turn handles chosen, a drag across a thing's marker turns it: this many degrees a
+// pixel, in steps of THING_TURN_STEP.
+inline constexpr double THING_TURN_PER_PIXEL = 1;
+inline constexpr double THING_TURN_STEP = 15;
+// The facing after a drag of `pixels` to the right (negative: left) from `start`, within a turn.
+double turnedFacing(double start, double pixels);
 
 // The thing with that id, or none.
 const Thing* thingOf(const Blockout& b, std::string_view id);
