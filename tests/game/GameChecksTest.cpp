@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "../builder/RoomMaker.h"
 #include "cubrik/builder/Corners.h"
+#include "cubrik/builder/Segments.h"
 #include "cubrik/game/Problems.h"
 
 namespace cubrik {
@@ -137,6 +141,37 @@ TEST(GameChecks, ProblemsNameTheBoxThatMadeASegmentTheGameGetsWrong) {
     // Plain segments alone are not looked at, and pass.
     segs.pop_back();
     EXPECT_TRUE(problems(*b, segs).empty());
+}
+
+// A 12-sided sphere room with a doorway cut into it, in several places: every segment the game
+// would get wrong is named by a problem about the box it comes from.
+TEST(GameChecks, ASphereRoomWithADoorwayIsSoundOrSaysWhichBoxIsNot) {
+    struct Case {
+        const char* what;
+        Room doorway;
+    };
+    const Case cases[] = {
+        {"into its side", test::roomAt("door", 190, 80, 80, 60, 40, 40)},
+        {"into its side, off the middle", test::roomAt("door", 185, 30, 130, 60, 40, 30)},
+        {"from above", test::roomAt("door", 80, 190, 80, 40, 60, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Room ball = test::shapedAt(Shape::Sphere, 12, 0, 0, 0, 200, 200, 200);
+        ball.id = "ball", ball.name = "Ball";
+        const BlockoutRef b = test::blockoutOf({ball, c.doorway});
+        const Segments segs = buildSegments(b);
+        ASSERT_FALSE(segs.empty());
+        const std::optional<Level> level = levelShape(segs);
+        ASSERT_TRUE(level);
+        std::set<std::string> faulty;
+        for (int n = 0; n < static_cast<int>(segs.size()); ++n)
+            if (gameFaults(*level, n).any()) faulty.insert(segs[static_cast<std::size_t>(n)].room->id);
+        std::set<std::string> named;
+        for (const Problem& p : problems(*b, segs))
+            if (p.room && p.text.find("the game would get wrong") != std::string::npos) named.insert(*p.room);
+        for (const std::string& id : faulty) EXPECT_TRUE(named.count(id)) << id << " makes a faulty segment, unsaid";
+    }
 }
 
 }  // namespace
