@@ -203,6 +203,14 @@ TEST(ThingsDocument, ThingIdsAreUniqueAmongRoomsAndThings) {
     EXPECT_EQ(t[1].id, "x");
     EXPECT_EQ(t[2].id, "n2");
     EXPECT_EQ(t[3].id, "t4");
+
+    // A thing kept as it stands keeps its id; one the editor knows gives way to it.
+    Json later = levelJson(Json::array({roomJson("a")}));
+    later["things"] = {{{"id", "t2"}, {"kind", "future"}}, reactor};
+    auto kept = readLevel(later, countingIds());
+    ASSERT_TRUE(kept) << kept.error().message;
+    EXPECT_EQ((*kept)->things[0].id, "t2");
+    EXPECT_NE((*kept)->things[1].id, "t2");
 }
 
 }  // namespace

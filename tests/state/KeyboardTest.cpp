@@ -132,5 +132,21 @@ TEST(Keyboard, PlayingNeedsStartUpOverAndNoSwitchInEitherMode) {
     EXPECT_FALSE(keyContext(e, Focus::Nothing, false).canPlay);
 }
 
+TEST(Keyboard, ASelectedThingTakesTheSelectionsKeys) {
+    auto b = std::make_shared<Blockout>(*test::level(1));
+    Thing reactor;
+    reactor.id = "t1";
+    reactor.kind = ThingKind::Reactor;
+    b->things = {reactor};
+    Editor e(b);
+    e.setReady();
+    e.select("t1");
+    const KeyContext x = keyContext(e, Focus::View, false);
+    EXPECT_TRUE(x.hasSelection);
+    EXPECT_EQ(decideKey({"Delete"}, x).command, Command::Delete);
+    EXPECT_EQ(decideKey({"c", true}, x).command, Command::Copy);
+    EXPECT_EQ(decideKey({"Escape"}, x).command, Command::StepBack);
+}
+
 }  // namespace
 }  // namespace cubrik

@@ -80,7 +80,7 @@ TEST(ThingEdits, ADragWithTheTurnHandlesTurnsInSteps) {
         double start, pixels, facing;
     };
     const Case cases[] = {
-        {0, 7, 0}, {0, 8, 15}, {90, -100, -15}, {350, 30, 20}, {-345, -30, -15}, {45, 315, 0},
+        {0, 7, 0}, {0, 8, 15}, {90, -100, -15}, {170, 30, -160}, {-165, -15, 180}, {45, 315, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.pixels) + " px");
@@ -103,11 +103,11 @@ TEST(ThingEdits, AddChangeDuplicateDeleteKeepIdsFreshAndPlacesInBounds) {
 
     Thing moved = t;
     moved.at = {1e9, 5, 5};
-    moved.facing = 450;
+    moved.facing = 630;
     auto changed = changeThing(added->state, moved);
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->state->things[0].at.x, 30000);
-    EXPECT_EQ(changed->state->things[0].facing, 90);
+    EXPECT_EQ(changed->state->things[0].facing, -90) << "as the Inspector's field shows it";
 
     auto copy = duplicateThing(changed->state, "n2", countingIds());
     ASSERT_TRUE(copy);

@@ -190,12 +190,14 @@ void makeUnique(std::vector<Item>& items, std::unordered_set<std::string>& all,
 }
 
 // Rooms and things are picked by id alike, so no thing shares an id with a room either. A thing
-// kept as it stands keeps its own.
+// kept as it stands keeps its own, and a thing the editor knows gives way to it.
 void makeIdsUnique(std::vector<Room>& rooms, std::vector<Thing>& things, const IdSource& ids) {
     std::unordered_set<std::string> all, seen;
     for (const Room& r : rooms) all.insert(r.id);
     for (const Thing& t : things) all.insert(t.id);
     makeUnique(rooms, all, seen, ids);
+    for (const Thing& t : things)
+        if (t.kind == ThingKind::Unknown) seen.insert(t.id);
     for (Thing& t : things)
         if (t.kind != ThingKind::Unknown) {
             if (seen.count(t.id)) {

@@ -137,7 +137,7 @@ RoomRef Editor::selectedRoom() const {
 const Thing* Editor::selectedThing() const {
     if (!selection_) return nullptr;
     for (const Thing& t : present()->things)
-        if (t.id == *selection_) return &t;
+        if (t.id == *selection_ && t.kind != ThingKind::Unknown) return &t;
     return nullptr;
 }
 

@@ -106,7 +106,7 @@ KeyContext keyContext(const Editor& e, Focus focus, bool canStepFace) {
     x.focus = focus;
     x.takesInput = e.takesInput();
     x.canPlay = e.ready() && !e.switching();
-    x.hasSelection = bool(e.selectedRoom());
+    x.hasSelection = e.selectedRoom() || e.selectedThing();
     x.hasFace = e.face().has_value();
     x.hasClipboard = e.clipboard() || e.copiedThing();
     x.canStepFace = canStepFace;

@@ -31,18 +31,28 @@ BlockoutRef withRoom(const Blockout& b, std::size_t i, Room r) {
     return withRooms(b, std::move(rooms));
 }
 
+namespace {
+
+// Rooms and things are picked by id alike: an id is taken when either has it.
+bool idTaken(const Blockout& b, std::string_view id) {
+    return indexOf(b, id) ||
+           std::any_of(b.things.begin(), b.things.end(), [id](const Thing& t) { return t.id == id; });
+}
+
+}  // namespace
+
 std::string newRoomId(const Blockout& b, const IdSource& ids) {
     // Random ids of 7 characters almost never meet; drawing again settles it when they do.
     for (int tries = 0; tries < 64; ++tries) {
         std::string id = ids();
-        if (!id.empty() && !indexOf(b, id)) return id;
+        if (!id.empty() && !idTaken(b, id)) return id;
     }
     // A source that keeps repeating itself: count up instead (a level has at most 2000 rooms).
     for (std::size_t n = 0;; ++n) {
         std::string id(NEW_ID_CHARS, '0');
         for (std::size_t i = NEW_ID_CHARS, v = n; i-- > 0 && v > 0; v /= 36)
             id[i] = "0123456789abcdefghijklmnopqrstuvwxyz"[v % 36];
-        if (!indexOf(b, id)) return id;
+        if (!idTaken(b, id)) return id;
     }
 }
 

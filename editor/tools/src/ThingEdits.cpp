@@ -14,9 +14,18 @@ namespace cubrik::tools {
 namespace {
 
 std::optional<std::size_t> thingIndex(const Blockout& b, std::string_view id) {
+    // A thing kept as it stands (of a kind this editor doesn't know) is never edited.
     for (std::size_t i = 0; i < b.things.size(); ++i)
-        if (b.things[i].id == id) return i;
+        if (b.things[i].id == id && b.things[i].kind != ThingKind::Unknown) return i;
     return std::nullopt;
+}
+
+// The same way, within -180 (left out) to 180 degrees: what the Inspector's field shows.
+double facingWithin(double f) {
+    f = std::fmod(f, 360.0);
+    if (f > 180) f -= 360;
+    if (f <= -180) f += 360;
+    return f == 0 ? 0.0 : f;
 }
 
 bool within(const Room& r, V3 p) {
@@ -42,7 +51,7 @@ bool placeInBounds(V3 p) {
 Thing kept(Thing t) {
     for (double* v : {&t.at.x, &t.at.y, &t.at.z})
         *v = std::isfinite(*v) ? POSITION_BOUND.clamp(std::round(*v)) : 0.0;
-    t.facing = std::isfinite(t.facing) ? std::fmod(t.facing, 360.0) : 0.0;
+    t.facing = std::isfinite(t.facing) ? facingWithin(t.facing) : 0.0;
     // No -0 in the file.
     for (double* v : {&t.at.x, &t.at.y, &t.at.z, &t.facing})
         if (*v == 0) *v = 0;
@@ -53,14 +62,6 @@ BlockoutRef withThings(const Blockout& b, std::vector<Thing> things) {
     auto next = std::make_shared<Blockout>(b);
     next->things = std::move(things);
     return next;
-}
-
-// An id no room or thing has.
-std::string freshId(const Blockout& b, const IdSource& ids) {
-    for (;;) {
-        std::string id = ids();
-        if (!indexOf(b, id) && !thingIndex(b, id)) return id;
-    }
 }
 
 }  // namespace
@@ -109,9 +110,7 @@ std::optional<V3> dragThing(const ThingDrag& drag, const Ray& ray, int grid) {
 }
 
 double turnedFacing(double start, double pixels) {
-    const double turned = start + THING_TURN_STEP * std::round(pixels * THING_TURN_PER_PIXEL / THING_TURN_STEP);
-    const double within = std::fmod(turned, 360.0);
-    return within == 0 ? 0.0 : within;
+    return facingWithin(start + THING_TURN_STEP * std::round(pixels * THING_TURN_PER_PIXEL / THING_TURN_STEP));
 }
 
 const Thing* thingOf(const Blockout& b, std::string_view id) {
@@ -133,7 +132,7 @@ std::optional<V3> placeThing(const Blockout& b, const PointerView& pointer, cons
 
 Result<ToolEdit> addThing(const BlockoutRef& b, Thing t, const IdSource& ids) {
     if (b->things.size() >= MAX_THINGS) return Error{std::string(TOO_MANY_THINGS)};
-    t.id = freshId(*b, ids);
+    t.id = newRoomId(*b, ids);
     t.raw.clear();
     std::vector<Thing> things = b->things;
     things.push_back(kept(std::move(t)));

@@ -363,7 +363,8 @@ void EditorShell::connectPanels() {
     });
     connect(inspector_, &Inspector::thingEdited, this, [this](const Thing& thing) {
         auto edit = tools::changeThing(editor_->present(), thing);
-        if (edit) (void)editor_->commit(edit->state, edit->selection);
+        if (!edit) editor_->say(edit.message(), true);
+        else (void)editor_->commit(edit->state, edit->selection);
     });
     connect(inspector_, &Inspector::nameTyped, this, [this](const QString& name) {
         RoomRef selected = editor_->selectedRoom();

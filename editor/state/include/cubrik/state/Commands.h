@@ -19,7 +19,7 @@ enum class Command {
     StopBuild,
 };
 
-// Edits the tools make on the present level, with their own ids for new boxes.
+// Edits the tools make on the present level, with their own ids for new boxes and things.
 class EditTarget {
 public:
     virtual ~EditTarget() = default;
@@ -80,7 +80,9 @@ public:
 
     // Runs c and gives true; gives false, doing nothing, when c needs what isn't there (a
     // selection to copy, a history step to undo, its target), or needs the editor to take input
-    // and it doesn't (Fly mode: only Save, Play, exports and the like run there).
+    // and it doesn't. Only paste, duplicate, insert, the face steps, Frame, Save as, Open and
+    // New level need it; the rest (the state's own, Save, Play, exports) run in Fly mode too,
+    // where the keyboard rules keep their keys from reaching them.
     bool run(Command c);
 
 private:

@@ -34,7 +34,7 @@ BlockoutRef withRooms(const Blockout& b, std::vector<RoomRef> rooms);
 // A new state with the room at i replaced (the others shared).
 BlockoutRef withRoom(const Blockout& b, std::size_t i, Room r);
 
-// A new id that no room of b has.
+// A new id that no room or thing of b has (they are picked by id alike).
 std::string newRoomId(const Blockout& b, const IdSource& ids);
 
 // A name as a document keeps it: at most 60 characters.

@@ -1,7 +1,7 @@
 #pragma once
 // The commands that edit the level with the tools rather than the editor's state alone: paste,
-// duplicate, insert, stepping the face, and the drawing order. Each edit is one undo step; a
-// refused one is said in the status line.
+// duplicate, insert, stepping the face, and the drawing order, of boxes and things alike. Each
+// edit is one undo step; a refused one is said in the status line.
 #include <utility>
 
 #include "cubrik/doc/Ids.h"

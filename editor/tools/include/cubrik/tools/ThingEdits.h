@@ -42,7 +42,8 @@ std::optional<V3> dragThing(const ThingDrag& drag, const Ray& ray, int grid);
 // pixel, in steps of THING_TURN_STEP.
 inline constexpr double THING_TURN_PER_PIXEL = 1;
 inline constexpr double THING_TURN_STEP = 15;
-// The facing after a drag of `pixels` to the right (negative: left) from `start`, within a turn.
+// The facing after a drag of `pixels` to the right (negative: left) from `start`, within -180
+// (left out) to 180 degrees.
 double turnedFacing(double start, double pixels);
 
 // The thing with that id, or none.
@@ -56,7 +57,8 @@ std::optional<V3> placeThing(const Blockout& b, const PointerView& pointer, cons
 
 // The state with `t` added at the end of the things with a new id, selected.
 Result<ToolEdit> addThing(const BlockoutRef& b, Thing t, const IdSource& ids);
-// The state with the thing of t's id given t's fields (kept within the level's bounds).
+// The state with the thing of t's id given t's fields (kept within the level's bounds, the
+// facing within -180 to 180 degrees).
 Result<ToolEdit> changeThing(const BlockoutRef& b, const Thing& t);
 // A copy beside it (along x), selected.
 Result<ToolEdit> duplicateThing(const BlockoutRef& b, std::string_view id, const IdSource& ids);
