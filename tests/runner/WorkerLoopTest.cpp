@@ -2,12 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cubrik/runner/BuildWorker.h"
 #include "cubrik/runner/Wire.h"
 
 namespace cubrik {
 namespace {
+
+// A pipe of raw bytes on either system.
+int makePipe(int fds[2]) {
+#ifdef _WIN32
+    return _pipe(fds, 1 << 16, _O_BINARY);
+#else
+    return pipe(fds);
+#endif
+}
 
 RoomRef box(const std::string& id, int x) {
     Room r;
@@ -22,8 +35,8 @@ RoomRef box(const std::string& id, int x) {
 class Loop {
 public:
     explicit Loop(BuildSteps steps) {
-        EXPECT_EQ(pipe(toWorker_), 0);
-        EXPECT_EQ(pipe(fromWorker_), 0);
+        EXPECT_EQ(makePipe(toWorker_), 0);
+        EXPECT_EQ(makePipe(fromWorker_), 0);
         thread_ = std::thread([this, steps = std::move(steps)] {
             code_ = runBuildWorker(toWorker_[0], fromWorker_[1], steps);
             close(fromWorker_[1]);
