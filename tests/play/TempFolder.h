@@ -2,17 +2,20 @@
 // A private folder for one test, removed after it, with helpers to put files in it.
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
-
-#include <unistd.h>
 
 namespace cubrik::test {
 
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cubrik-play-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        // A name no other test has taken: create_directory says whether this one made it.
+        std::random_device seed;
+        std::mt19937_64 draw(seed());
+        do {
+            path_ = std::filesystem::temp_directory_path() / ("cubrik-play-test-" + std::to_string(draw()));
+        } while (!std::filesystem::create_directory(path_));
     }
     ~TempFolder() {
         std::error_code ec;
