@@ -7,9 +7,16 @@
 namespace cubrik {
 namespace {
 
+// A program runs by its permissions, or on Windows by its name.
+#ifdef _WIN32
+constexpr const char* PROGRAM = "bin/d1x-rebirth.exe";
+#else
+constexpr const char* PROGRAM = "bin/d1x-rebirth";
+#endif
+
 struct GameFiles {
     test::TempFolder t;
-    std::string program = t.write("bin/d1x-rebirth", "#!/bin/sh\n", true).string();
+    std::string program = t.write(PROGRAM, "#!/bin/sh\n", true).string();
     std::string data = (t.write("data/descent.hog", "h"), t.write("data/descent.pig", "p"), t / "data").string();
     std::string pilot = t.write("pilots/Ace.plr", "pilot").string();
 };
