@@ -161,8 +161,13 @@ Result<ToolEdit> pasteThing(const BlockoutRef& b, const Thing& copied, const IdS
     auto taken = [&b](V3 at) {
         return std::any_of(b->things.begin(), b->things.end(), [at](const Thing& t) { return t.at == at; });
     };
+    // Along x while there is room that way, else back the other way.
     const double step = copy.at.x + THING_COPY_STEP <= MAX_POSITION ? THING_COPY_STEP : -THING_COPY_STEP;
-    for (int n = 0; taken(copy.at) && n < 100; ++n) copy.at.x += step;
+    for (int n = 0; taken(copy.at) && n < 100; ++n) {
+        const double next = copy.at.x + step;
+        if (!POSITION_BOUND.holds(next)) break;
+        copy.at.x = next;
+    }
     return addThing(b, std::move(copy), ids);
 }
 
