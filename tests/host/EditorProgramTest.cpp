@@ -372,6 +372,12 @@ private slots:
         QCOMPARE(p.editor().present()->things[0].at.x, reactor.at.x - 20);
         QCOMPARE(p.editor().history().pastSize(), beforeDrag + 2);
 
+        // F frames the selected thing: the view closes in on it (the front view is orthographic).
+        QVERIFY(v->camera().ortho);
+        const double wide = v->camera().orthoHalf;
+        QTest::keyClick(p.shell, Qt::Key_F);
+        QTRY_VERIFY(v->camera().orthoHalf < wide);
+
         // The window (a grate into the gallery) becomes the exit.
         p.editor().select(std::string("window"));
         QToolButton* exit = nullptr;

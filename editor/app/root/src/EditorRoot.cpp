@@ -15,7 +15,9 @@
 #include "cubrik/app/saving/SettingsStore.h"
 #include "cubrik/doc/Ids.h"
 #include "cubrik/fly/PackLoader.h"
+#include "cubrik/builder/ViewAxes.h"
 #include "cubrik/tools/EditCommands.h"
+#include "cubrik/tools/ThingEdits.h"
 #include "cubrik/tools/Insert.h"
 #include "cubrik/app/view/EditView.h"
 #include "cubrik/app/runner/QtBuildRunner.h"
@@ -230,7 +232,14 @@ void EditorRoot::wireCommands() {
 }
 
 void EditorRoot::frame() {
-    if (parts_->view) parts_->view->frame();
+    if (!parts_->view) return;
+    if (const Thing* t = editor_->selectedThing()) {
+        // A little around it, so that what it stands by shows.
+        const double r = 3 * tools::markerReach(*t);
+        parts_->view->frame(toView(Span{t->at - V3{r, r, r}, t->at + V3{r, r, r}}));
+        return;
+    }
+    parts_->view->frame();
 }
 
 void EditorRoot::wireBuilds() {

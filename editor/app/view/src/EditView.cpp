@@ -353,6 +353,11 @@ void EditView::frame() {
     changedCamera();
 }
 
+void EditView::frame(const Span& around) {
+    frameKeepingDirection(camera_, viewSize(), {around});
+    changedCamera();
+}
+
 void EditView::setPose(V3 pos, const Quat& quat) {
     if (!finite(pos)) return;
     view::setPose(camera_, pos, quat);

@@ -289,7 +289,7 @@ void EditorShell::connectPanels() {
     connect(rail_, &ProjectRail::problemClicked, this, [this](const QString& room) {
         if (!editor_->takesInput()) return;
         editor_->select(room.toStdString());
-        if (editor_->selectedRoom()) run(Command::Frame);
+        if (editor_->selectedRoom() || editor_->selectedThing()) run(Command::Frame);
     });
     connect(rail_, &ProjectRail::takeSnapshot, this, [this] { run(Command::TakeSnapshot); });
     connect(rail_, &ProjectRail::goBack, this, [this](const QString& id) {

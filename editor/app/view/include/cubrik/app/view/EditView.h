@@ -65,6 +65,8 @@ public:
     bool showView(const std::string& name);
     // Frames the selected box, or the whole level, keeping the direction of view.
     void frame();
+    // Frames a box given in view axes (a selected thing's), keeping the direction of view.
+    void frame(const Span& around);
     void setPose(V3 pos, const Quat& quat);
     // Back from a flight: the camera as it was before it, level, moved to where it ended.
     void comeBackFromFlight(const Camera& before, std::optional<V3> end);
