@@ -294,14 +294,18 @@ bool ToolLayer::click(const view::PointerInput& in) {
     return true;
 }
 
-bool ToolLayer::placeThing(const view::PointerInput& in) {
-    move(in);
-    if (!thingAt_) return false;
+Thing ToolLayer::newThingAt(V3 at) const {
     Thing t;
     t.kind = editor_.newThing().kind;
     t.type = editor_.newThing().type;
-    t.at = *thingAt_;
-    auto added = tools::addThing(editor_.present(), std::move(t), ids_);
+    t.at = at;
+    return t;
+}
+
+bool ToolLayer::placeThing(const view::PointerInput& in) {
+    move(in);
+    if (!thingAt_) return false;
+    auto added = tools::addThing(editor_.present(), newThingAt(*thingAt_), ids_);
     if (!added) {
         editor_.say(added.message(), true);
         return true;
@@ -325,13 +329,7 @@ void ToolLayer::geometry(const view::Camera&, view::ViewSize, view::ToolGeometry
     for (const Thing& t : b.things)
         if (t.kind != ThingKind::Unknown) addThing(t, editor_.selection() == t.id, false, out);
     if (editor_.tool() == Tool::Thing) {
-        if (thingAt_) {
-            Thing t;
-            t.kind = editor_.newThing().kind;
-            t.type = editor_.newThing().type;
-            t.at = *thingAt_;
-            addThing(t, false, true, out);
-        }
+        if (thingAt_) addThing(newThingAt(*thingAt_), false, true, out);
         return;
     }
     if (editor_.tool() == Tool::Box) {

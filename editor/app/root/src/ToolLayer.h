@@ -34,6 +34,8 @@ public:
 private:
     tools::HandleKind kind() const;
     bool placeThing(const view::PointerInput& in);
+    // The Add thing tool's thing, at a place.
+    Thing newThingAt(V3 at) const;
     bool pressThing(const view::PointerInput& in);
     RoomRef handled() const;  // the selected room when its handles show
 
