@@ -1,17 +1,29 @@
 // A build worker for the tests: the real loop and builder, with boxes whose names make the
 // segment step misbehave: "slow" sleeps a minute, "pause" half a second, "crash" aborts, "garbage" writes bytes that
 // are no message and then sleeps, "hog" asks for more memory than a worker may have.
+// With --hello-then-garbage it says hello and breaks in the same write, as a busy machine can
+// deliver them.
 #include <chrono>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "cubrik/runner/BuildWorker.h"
+#include "cubrik/runner/Wire.h"
 
-int main() {
+int main(int argc, char** argv) {
     using namespace cubrik;
     prepareWorkerProcess();
+    if (argc > 1 && std::strcmp(argv[1], "--hello-then-garbage") == 0) {
+        Bytes out;
+        appendHello(out);
+        out.insert(out.end(), {'g', 'a', 'r', 'b', 'a', 'g', 'e', '!'});
+        [[maybe_unused]] auto n = ::write(1, out.data(), out.size());
+        std::this_thread::sleep_for(std::chrono::minutes(1));
+        return 0;
+    }
     BuildSteps steps = defaultBuildSteps();
     steps.segments = [real = steps.segments](const BlockoutRef& b) {
         for (const RoomRef& r : b->rooms) {

@@ -152,6 +152,24 @@ TEST_F(ProcessWorkers, WorkerBreakingDownTwiceIsToldOnceAndAFreshOneServesTheNex
     }
 }
 
+// A hello and a broken frame read in one chunk: the worker did start, so this is a breakdown
+// told to the user, not a reason to build on the editor's thread from now on.
+TEST_F(ProcessWorkers, AHelloReadWithTheBreakageStillCounts) {
+    QtBuildRunner qt(workers(TEST_WORKER, {"--hello-then-garbage"}));
+    BuildRunner& runner = qt.runner();
+    std::vector<std::string> told;
+    runner.setListener({.segments = {}, .file = {}, .changed = {},
+                        .brokeDown = [&](const std::string& said) { told.push_back(said); }});
+    runner.start();
+    auto b = level({"a"});
+    runner.setState(b);
+    ASSERT_TRUE(waitFor([&] { return !told.empty() && !runner.busy(); }));
+    EXPECT_EQ(told, std::vector<std::string>{
+                        brokeDownText("The builder's message is broken: another version.")});
+    EXPECT_FALSE(runner.inPlace());
+    EXPECT_FALSE(runner.built());
+}
+
 TEST_F(ProcessWorkers, KilledWorkerIsReplacedAndTheLevelBuiltWithoutAnEdit) {
     QtBuildRunner qt(workers(TEST_WORKER));
     BuildRunner& runner = qt.runner();

@@ -87,11 +87,17 @@ void ProcessWorker::send(const BuildRequest& request) {
 void ProcessWorker::readOutput() {
     if (failed_) return;
     const QByteArray data = process_->readAllStandardOutput();
+    if (broken_) return deliver();  // nothing after a broken frame can be trusted
     frames_.feed(reinterpret_cast<const std::uint8_t*>(data.constData()),
                  static_cast<std::size_t>(data.size()));
     for (;;) {
         auto next = frames_.next();
-        if (!next) return fail(next.message());
+        // The whole frames before it still count: a hello read in the same chunk says the
+        // worker started, so this is a breakdown, not a worker that couldn't start.
+        if (!next) {
+            broken_ = next.message();
+            break;
+        }
         if (!*next) break;
         auto in = std::make_shared<Incoming>();
         in->kind = (*next)->kind;
@@ -136,7 +142,7 @@ void ProcessWorker::deliver() {
         // The runner may have ended this worker from inside the event.
         if (alive.expired()) return;
     }
-    if (incoming_.empty() && ended_) fail(*ended_);
+    if (incoming_.empty() && (broken_ || ended_)) fail(broken_ ? *broken_ : *ended_);
 }
 
 void ProcessWorker::fail(std::string message) {

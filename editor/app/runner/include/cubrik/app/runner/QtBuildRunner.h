@@ -41,6 +41,7 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     std::deque<std::shared_ptr<Incoming>> incoming_;  // in the order they came
     std::optional<std::string> ended_;                // the process ended after these
+    std::optional<std::string> broken_;               // its output broke after these
 };
 
 // Starts program with arguments for each worker.
