@@ -91,7 +91,7 @@ void BM_EditorThreadRequest(benchmark::State& state) {
     BlockoutRef b = bigState();
     for (auto _ : state) {
         Bytes request;
-        appendRequest(request, {1, b, nullptr});
+        appendRequest(request, {1, b, nullptr, {}});
         benchmark::DoNotOptimize(request);
     }
 }
@@ -170,7 +170,7 @@ void BM_WorkerRoundTrip(benchmark::State& state) {
             return segs;
         };
         const Bytes file(2 << 20, 7);
-        steps.file = [file](const BlockoutRef&, const Segments&) -> Result<Bytes> { return file; };
+        steps.file = [file](const BlockoutRef&, const Segments&, const GameValues&) -> Result<Bytes> { return file; };
         _exit(runBuildWorker(toWorker[0], fromWorker[1], steps));
     }
     close(toWorker[0]);
@@ -181,7 +181,7 @@ void BM_WorkerRoundTrip(benchmark::State& state) {
     std::uint32_t id = 0;
     for (auto _ : state) {
         Bytes request;
-        appendRequest(request, {++id, b, nullptr});
+        appendRequest(request, {++id, b, nullptr, {}});
         if (!roundTrip(toWorker[1], fromWorker[0], request, 2, frames)) {
             state.SkipWithError("worker failed");
             break;

@@ -6,6 +6,12 @@
 namespace cubrik {
 namespace {
 
+GameValues fromGameData() {
+    GameValues v;
+    v.fromGameData = true;
+    return v;
+}
+
 RoomRef roomNamed(const std::string& id, int x = 0) {
     Room r;
     r.id = id;
@@ -26,6 +32,7 @@ RoomRef roomNamed(const std::string& id, int x = 0) {
 //   stop         the user's Stop
 //   crash        the worker breaks down;  dead: the worker fails before it has started
 //   refuse       no worker can be started from now on
+//   values       the game's data is read: the level file takes its numbers
 // The log lists, by time, workers made and killed, requests sent, builds in place, what the
 // user is told of breakdowns, and at the end what the runner shows.
 class Script {
@@ -38,7 +45,7 @@ public:
             return std::make_shared<const Segments>(Segments{segmentOf(b->rooms[0])});
         };
         here.problems = [](const BlockoutRef&, const Segments&) { return BuildProblems{}; };
-        here.file = [](const BlockoutRef&, const Segments&) -> Result<Bytes> { return Bytes{7}; };
+        here.file = [](const BlockoutRef&, const Segments&, const GameValues&) -> Result<Bytes> { return Bytes{7}; };
         runner = std::make_unique<BuildRunner>(timers, workers.factory(), here);
         runner->setListener({.segments = {}, .file = {}, .changed = {}, .brokeDown = [this](const std::string& said) {
             workers.log(said == brokeDownText("The builder stopped unexpectedly.") ? "told" : "told: " + said);
@@ -57,6 +64,7 @@ public:
             else if (verb == "wait") timers.advance(std::stoi(arg));
             else if (verb == "stop") runner->stop();
             else if (verb == "refuse") workers.refuse = true;
+            else if (verb == "values") runner->setGameValues(fromGameData());
             else if (verb == "dead") workers.current().events.failed("The builder couldn't be started.");
             else deliver(verb);
         }
@@ -238,6 +246,12 @@ const Case CASES[] = {
     {"NoWorkerAtAllBuildsInPlaceOnTheNextTurn",
      "refuse; give a; wait 0; give a",
      "0 here a\n= built a segs 1 issues 0 bytes, idle, in place"},
+    {"GameDataReadAfterABuildBuildsItsFileAgainOnTheSameSegments",
+     "give a; segments; file; values; segments; file; values",
+     "0 worker 1\n0 send 1 a\n0 send 2 a kept data\n= built a segs 1 issues 1 bytes, idle"},
+    {"GameDataReadMidBuildEndsItAndSendsTheStateAgain",
+     "give a; values; segments",
+     "0 worker 1\n0 send 1 a\n0 kill 1\n0 worker 2\n0 send 2 a data\n= built a segs 1 issues 1, idle"},
     {"ChangeWhileAPlaceBuildIsPendingBuildsTheNewestNext",
      "refuse; give a; give b; give c; wait 0",
      "0 here a\n0 here c\n= built c segs 1 issues 0 bytes, idle, in place"},
@@ -349,6 +363,55 @@ TEST(BuildRunner, EndKillsTheWorkerAndCancelsTheSettle) {
     EXPECT_EQ(s.timers.pending(), 0u);
     s.runner->setState(s.state("c"));
     EXPECT_EQ(s.workers.workers.size(), 2u);  // nothing built after the end
+}
+
+TEST(BuildRunner, SaysWhatTheStandInsMissOnlyWhileTheyAreUsed) {
+    auto level = [](bool door, bool powerup) {
+        auto b = std::make_shared<Blockout>();
+        Room r = *roomNamed("hall");
+        b->rooms.push_back(std::make_shared<const Room>(r));
+        r.id = "way";
+        r.sides = door ? SideKind::Exit : SideKind::Grate;
+        b->rooms.push_back(std::make_shared<const Room>(r));
+        b->things.push_back({"r", ThingKind::Reactor, 0, {}, 0, ""});
+        if (powerup) b->things.push_back({"p", ThingKind::Powerup, 2, {}, 0, ""});
+        return b;
+    };
+    struct Row {
+        bool door, powerup;
+        const char* starts;  // "": no note
+    };
+    const Row rows[] = {
+        {false, false, ""},
+        {true, false, "Doors take their look"},
+        {false, true, "Powerups take their look"},
+        {true, true, "Doors and powerups take their look"},
+    };
+    for (const Row& row : rows) {
+        auto b = level(row.door, row.powerup);
+        auto note = gameDataNote(*b, STAND_IN_GAME_VALUES);
+        if (*row.starts == 0) {
+            EXPECT_FALSE(note) << *note;
+            continue;
+        }
+        ASSERT_TRUE(note) << row.starts;
+        EXPECT_EQ(note->rfind(row.starts, 0), 0u) << *note;
+        EXPECT_NE(note->find("Game…"), std::string::npos) << *note;
+        EXPECT_FALSE(gameDataNote(*b, fromGameData()));
+    }
+
+    // Shown after the level's own problems, as a note, until the game's data is read.
+    Script s;
+    auto b = level(true, true);
+    s.runner->setState(b);
+    s.run("segments; file");
+    BuildProblems shown = s.runner->shownProblems();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "A note.");
+    EXPECT_TRUE(shown[1].note);
+    EXPECT_EQ(shown[1].text, *gameDataNote(*b, STAND_IN_GAME_VALUES));
+    s.run("values; segments; file");
+    EXPECT_EQ(s.runner->shownProblems().size(), 1u);
 }
 
 }  // namespace

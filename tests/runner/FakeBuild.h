@@ -54,7 +54,8 @@ private:
         }
         void send(const BuildRequest& r) override {
             all_.workers[number_ - 1]->requests.push_back(r);
-            all_.log("send " + std::to_string(r.id) + ' ' + all_.nameOf(r.b) + (r.kept ? " kept" : ""));
+            all_.log("send " + std::to_string(r.id) + ' ' + all_.nameOf(r.b) + (r.kept ? " kept" : "") +
+                      (r.values.fromGameData ? " data" : ""));
         }
 
     private:

@@ -96,7 +96,16 @@ BuildRequest fullRequest() {
     b->things = {{"r", ThingKind::Reactor, 0, {1.5, -2, 1e4}, -90, ""},
                  {"k", ThingKind::Powerup, 6, {0, 0, 0}, 0, ""},
                  {"?", ThingKind::Unknown, 0, {}, 0, R"({"kind":"turret"})"}};
-    return {77, b, segmentsOver(b->rooms[0], b->rooms[1])};
+    GameValues values;
+    values.fromGameData = true;
+    values.door = {3, 371};
+    values.goldDoor = {7, 0xFFFF};
+    values.exit = {255, 1};
+    values.reactorModel = 39;
+    values.reactorSize = -1;
+    values.powerupVclip[28] = 62;
+    values.hostageVclip = 33;
+    return {77, b, segmentsOver(b->rooms[0], b->rooms[1]), values};
 }
 
 TEST(Wire, RequestGoesAcrossWhole) {
@@ -120,6 +129,7 @@ TEST(Wire, RequestGoesAcrossWhole) {
     expectSameSegments(*got->kept, *sent.kept);
     // One copy per room: the segments share it.
     EXPECT_EQ((*got->kept)[0].room, (*got->kept)[1].bent);
+    EXPECT_EQ(got->values, sent.values);
 }
 
 TEST(Wire, RepliesGoAcrossWhole) {

@@ -101,8 +101,8 @@ TEST(WorkerLoop, BuildsALevelAndReportsAFailingFileStep) {
     auto hall = std::make_shared<Blockout>();
     hall->rooms = {box("a", 0), box("b", 40)};
     Bytes out;
-    appendRequest(out, {1, hall, nullptr});
-    appendRequest(out, {2, std::make_shared<const Blockout>(), nullptr});  // nothing to build
+    appendRequest(out, {1, hall, nullptr, {}});
+    appendRequest(out, {2, std::make_shared<const Blockout>(), nullptr, {}});  // nothing to build
     loop.write(out);
 
     BuildReply first = loop.reply();
@@ -134,7 +134,7 @@ TEST(WorkerLoop, KeptSegmentsSkipTheSegmentStepAndMeetTheStatesRooms) {
         ++segmentSteps;
         return std::make_shared<const Segments>();
     };
-    steps.file = [&](const BlockoutRef& b, const Segments& segs) -> Result<Bytes> {
+    steps.file = [&](const BlockoutRef& b, const Segments& segs, const GameValues&) -> Result<Bytes> {
         ownRooms = !segs.empty() && segs[0].room == b->rooms[0];
         return Bytes{1};
     };
@@ -146,7 +146,7 @@ TEST(WorkerLoop, KeptSegmentsSkipTheSegmentStepAndMeetTheStatesRooms) {
     s.room = hall->rooms[0];
     s.hi = V3{40, 40, 40};
     Bytes out;
-    appendRequest(out, {1, hall, std::make_shared<const Segments>(Segments{s})});
+    appendRequest(out, {1, hall, std::make_shared<const Segments>(Segments{s}), {}});
     loop.write(out);
     EXPECT_EQ(loop.reply().segs->size(), 1u);
     EXPECT_TRUE(loop.reply().bytes);
@@ -160,7 +160,7 @@ TEST(WorkerLoop, ThrowingStepIsItsMessageAndBrokenInputEndsTheLoop) {
     Loop loop(steps);
     loop.frame();
     Bytes out;
-    appendRequest(out, {4, std::make_shared<const Blockout>(), nullptr});
+    appendRequest(out, {4, std::make_shared<const Blockout>(), nullptr, {}});
     loop.write(out);
     BuildReply failed = loop.reply();
     EXPECT_EQ(failed.part, ReplyPart::File);

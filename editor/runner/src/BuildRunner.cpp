@@ -1,5 +1,6 @@
 #include "cubrik/runner/BuildRunner.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace cubrik {
@@ -64,6 +65,22 @@ void BuildRunner::stop() {
 
 void BuildRunner::keep(const BlockoutRef& b, SegmentsRef segs) { kept_.keep(b, std::move(segs)); }
 
+void BuildRunner::setGameValues(const GameValues& values) {
+    if (values == values_) return;
+    values_ = values;
+    // The file built with the old numbers is no longer the present one; the segments still are.
+    if (built_ && built_->bytes) {
+        BuildResult kept = *built_;
+        kept.bytes = nullptr;
+        built_ = std::make_shared<const BuildResult>(std::move(kept));
+    }
+    if (built_ && built_->segs && built_->b) keep(built_->b, built_->segs);
+    if (working_ > 0) endWorker(true);
+    lastSent_.reset();
+    pump();
+    notify();
+}
+
 bool BuildRunner::busy() const {
     if (!latest_) return false;
     if (built_ && built_->b == latest_) return false;
@@ -87,7 +104,9 @@ BuildProblems BuildRunner::shownProblems() const {
     // are among the problems already.
     if (built_->error && built_->segs->empty() && built_->issues.empty())
         return {BuildProblem{failedText(*built_->error), false, std::nullopt}};
-    return built_->issues;
+    BuildProblems shown = built_->issues;
+    if (auto note = gameDataNote(*built_->b, values_)) shown.push_back({std::move(*note), true, std::nullopt});
+    return shown;
 }
 
 void BuildRunner::pump() {
@@ -105,7 +124,7 @@ void BuildRunner::pump() {
     const std::int64_t id = ++next_;
     working_ = id;
     target_ = b;
-    worker_->send(BuildRequest{static_cast<std::uint32_t>(id), b, kept_.find(b)});
+    worker_->send(BuildRequest{static_cast<std::uint32_t>(id), b, kept_.find(b), values_});
     watchdog_ = timers_.after(WATCHDOG_MS, [this, id] { onWatchdog(id); });
 }
 
@@ -132,7 +151,7 @@ void BuildRunner::endWorker(bool restart) {
 void BuildRunner::buildHere(const BlockoutRef& b) {
     here_.reset();
     working_ = 0;
-    built_ = std::make_shared<const BuildResult>(buildInPlace(inPlaceSteps_, b, kept_.find(b)));
+    built_ = std::make_shared<const BuildResult>(buildInPlace(inPlaceSteps_, b, kept_.find(b), values_));
     emitSegments();
     emitFile();
     pump();
@@ -232,6 +251,21 @@ void BuildRunner::emitSegments() {
 
 void BuildRunner::emitFile() {
     if (listener_.file && built_) listener_.file(*built_);
+}
+
+std::optional<std::string> gameDataNote(const Blockout& b, const GameValues& values) {
+    if (values.fromGameData) return std::nullopt;
+    const bool doors = std::any_of(b.rooms.begin(), b.rooms.end(), [](const RoomRef& r) { return doored(*r); });
+    const bool powerups = std::any_of(b.things.begin(), b.things.end(),
+                                      [](const Thing& t) { return t.kind == ThingKind::Powerup; });
+    if (!doors && !powerups) return std::nullopt;
+    const char* what = doors && powerups ? "Doors and powerups take" : doors ? "Doors take" : "Powerups take";
+    const char* without = doors && powerups
+                              ? "doors show the wall around them until they open and every powerup shows the same picture"
+                          : doors ? "doors show the wall around them until they open"
+                                  : "every powerup shows the same picture";
+    return std::string(what) + " their look from the game's data: without the game folder, " + without +
+           " in the game. Choose the game's folder under Game….";
 }
 
 std::string failedText(std::string_view error) {

@@ -30,8 +30,8 @@ BuildSteps defaultBuildSteps() {
     BuildSteps steps;
     steps.segments = [](const BlockoutRef& b) { return segmentsOf(b); };
     steps.problems = problemsStep();
-    steps.file = [](const BlockoutRef& b, const Segments& segs) -> Result<Bytes> {
-        auto level = buildLevel(b, segs);
+    steps.file = [](const BlockoutRef& b, const Segments& segs, const GameValues& values) -> Result<Bytes> {
+        auto level = buildLevel(b, segs, values);
         if (!level) return level.error();
         return writeLevelFile(*level);
     };
@@ -51,15 +51,17 @@ Result<SegmentsAndProblems> workSegments(const BuildSteps& steps, const Blockout
     }
 }
 
-Result<Bytes> workFile(const BuildSteps& steps, const BlockoutRef& b, const Segments& segs) {
+Result<Bytes> workFile(const BuildSteps& steps, const BlockoutRef& b, const Segments& segs,
+                       const GameValues& values) {
     try {
-        return steps.file(b, segs);
+        return steps.file(b, segs, values);
     } catch (...) {
         return failure();
     }
 }
 
-BuildResult buildInPlace(const BuildSteps& steps, const BlockoutRef& b, SegmentsRef kept) {
+BuildResult buildInPlace(const BuildSteps& steps, const BlockoutRef& b, SegmentsRef kept,
+                         const GameValues& values) {
     BuildResult result;
     result.b = b;
     auto first = workSegments(steps, b, std::move(kept));
@@ -70,7 +72,7 @@ BuildResult buildInPlace(const BuildSteps& steps, const BlockoutRef& b, Segments
     }
     result.segs = first->segs;
     result.issues = std::move(first->issues);
-    auto bytes = workFile(steps, b, *result.segs);
+    auto bytes = workFile(steps, b, *result.segs, values);
     if (bytes)
         result.bytes = std::make_shared<const Bytes>(std::move(bytes.value()));
     else

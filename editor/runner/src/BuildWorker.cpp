@@ -75,7 +75,7 @@ bool serve(int outFd, const BuildSteps& steps, BuildRequest request) {
     }
     appendSegmentsReply(out, request.id, *first->segs, first->issues);
     if (!send(outFd, out)) return false;
-    auto bytes = workFile(steps, request.b, *first->segs);
+    auto bytes = workFile(steps, request.b, *first->segs, request.values);
     if (bytes)
         appendFileReply(out, request.id, &bytes.value(), std::nullopt);
     else

@@ -52,6 +52,18 @@ public:
         u8(static_cast<std::uint8_t>(r.key));
         u8(r.energy);
     }
+    void door(const DoorLook& d) {
+        u8(d.clip);
+        u32(d.texture);
+    }
+    void values(const GameValues& v) {
+        u8(v.fromGameData);
+        for (const DoorLook* d : {&v.door, &v.blueDoor, &v.redDoor, &v.goldDoor, &v.exit}) door(*d);
+        i32(v.reactorModel);
+        i32(v.reactorSize);
+        for (std::int32_t c : v.powerupVclip) i32(c);
+        i32(v.hostageVclip);
+    }
     void thing(const Thing& t) {
         text(t.id);
         u8(static_cast<std::uint8_t>(t.kind));
@@ -203,6 +215,24 @@ public:
         return std::make_shared<const Room>(std::move(r));
     }
 
+    DoorLook door() {
+        DoorLook d;
+        d.clip = u8();
+        const std::uint32_t texture = u32();
+        if (texture > 0xFFFF) throw Broken{"a door texture out of range"};
+        d.texture = static_cast<std::uint16_t>(texture);
+        return d;
+    }
+    GameValues values() {
+        GameValues v;
+        v.fromGameData = flag();
+        for (DoorLook* d : {&v.door, &v.blueDoor, &v.redDoor, &v.goldDoor, &v.exit}) *d = door();
+        v.reactorModel = i32();
+        v.reactorSize = i32();
+        for (std::int32_t& c : v.powerupVclip) c = i32();
+        v.hostageVclip = i32();
+        return v;
+    }
     Thing thing() {
         Thing t;
         t.id = text();
@@ -311,6 +341,7 @@ void appendRequest(Bytes& out, const BuildRequest& request) {
         for (const Thing& t : b.things) w.thing(t);
         w.u8(request.kept != nullptr);
         if (request.kept) w.segments(*request.kept);
+        w.values(request.values);
     });
 }
 
@@ -390,6 +421,7 @@ Result<BuildRequest> readRequest(std::span<const std::uint8_t> payload) {
         for (Thing& t : b->things) t = r.thing();
         request.b = std::move(b);
         if (r.flag()) request.kept = r.segments();
+        request.values = r.values();
         r.end();
         return request;
     } catch (const Broken& e) {

@@ -549,6 +549,20 @@ void EditorRoot::wirePlay() {
             [this](const QString& message) { editor_->say(message.toStdString(), true); });
     if (QMenu* menu = shell_->productMenu())
         connect(menu->addAction("Game…"), &QAction::triggered, this, [this] { showGameDialog({}); });
+    loadGameValues(false);
+}
+
+void EditorRoot::loadGameValues(bool sayFailure) {
+    const std::string folder = storedGameSettings(parts_->settings).data;
+    BuildRunner& runner = parts_->builds->runner();
+    if (folder.empty()) return runner.setGameValues(STAND_IN_GAME_VALUES);
+    host_.gameValues(folder, this, [this, sayFailure](Result<GameValues> values) {
+        // Without them the level still builds, with the stand-ins; the Problems list says what
+        // they miss.
+        parts_->builds->runner().setGameValues(values ? *values : STAND_IN_GAME_VALUES);
+        if (!values && sayFailure)
+            editor_->say("Doors and powerups keep their stand-in look: " + values.message(), true);
+    });
 }
 
 void EditorRoot::showGameDialog(const std::string& note, bool dataFolder) {
@@ -560,6 +574,7 @@ void EditorRoot::showGameDialog(const std::string& note, bool dataFolder) {
         // The same copy of the game gives the textures; views that drew without them ask again.
         if (!chosen.data.empty()) {
             host_.setGameFolder(chosen.data);
+            loadGameValues(true);
             loadViewPack();
             if (parts_->fly) parts_->fly->loadPackD1();
         }
@@ -593,7 +608,7 @@ void EditorRoot::play(bool fromHere) {
             const view::Camera& c = parts_->view->camera();
             camera = {{c.pos.x, c.pos.y, c.pos.z}, {c.quat.x, c.quat.y, c.quat.z, c.quat.w}};
         }
-        Result<Level> level = buildLevel(built->b, *built->segs);
+        Result<Level> level = buildLevel(built->b, *built->segs, parts_->builds->runner().gameValues());
         if (level) level = startFromHere(std::move(*level), levelPose(camera));
         Result<Bytes> moved = level ? writeLevelFile(*level) : Result<Bytes>(level.error());
         if (!moved) {

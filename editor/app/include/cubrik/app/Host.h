@@ -7,6 +7,7 @@
 // Failures carry one finished sentence that the editor shows inside its own message.
 #include "cubrik/Result.h"
 #include "cubrik/app/Answer.h"
+#include "cubrik/game/GameValues.h"
 #include "cubrik/services/LevelEntry.h"
 #include "cubrik/services/LevelFiles.h"
 #include "cubrik/services/UpdateStatus.h"
@@ -158,6 +159,13 @@ public:
     // The folder holding the player's own copy of the game, which texture packs are made from
     // when no texture server has them; a host without texture packs ignores it.
     virtual void setGameFolder(const std::string& folder) { (void)folder; }
+    // The numbers only the game's data holds (door clips, powerup sprites, the reactor's size),
+    // read from the game in that folder, for the level file.
+    virtual void gameValues(const std::string& folder, QObject* context, Answer<GameValues> answer) {
+        (void)folder;
+        answerLater<GameValues>(context, std::move(answer),
+                                Error{"This host can't read the game's data."});
+    }
     // A texture pack's raw bytes, from the cache or the texture server.
     virtual void texturePack(int version, const std::string& name, QObject* context,
                              Answer<std::vector<std::uint8_t>> answer) = 0;

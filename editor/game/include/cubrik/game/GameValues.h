@@ -27,6 +27,7 @@ namespace cubrik {
 struct DoorLook {
     std::uint8_t clip = 0;
     std::uint16_t texture = 0;  // the closed door's overlay; 0: none
+    friend bool operator==(const DoorLook&, const DoorLook&) = default;
 };
 
 inline constexpr int POWERUP_IDS = 29;  // the first game's powerup table holds this many
@@ -38,6 +39,7 @@ struct GameValues {
     std::int32_t reactorSize = 10 * 65536;  // 16.16
     std::array<std::int32_t, POWERUP_IDS> powerupVclip{};
     std::int32_t hostageVclip = 0;
+    friend bool operator==(const GameValues&, const GameValues&) = default;
 };
 
 // The stand-ins, for a build without the player's game data.

@@ -93,6 +93,10 @@ public:
     // Segments that fit b (from a checked geometry cache): building b skips the segment step.
     // They are forgotten when b is.
     void keep(const BlockoutRef& b, SegmentsRef segs);
+    // The game data's numbers the level file takes (the stand-ins until set). A change builds
+    // the present state's file again; until then it has none.
+    void setGameValues(const GameValues& values);
+    const GameValues& gameValues() const { return values_; }
 
     // The last result; it may belong to an older state. Null before the first.
     const BuildResultRef& built() const { return built_; }
@@ -104,7 +108,7 @@ public:
     // The stop record when it belongs to the present state.
     std::optional<Stopped> stopped() const;
     // The problem list shown for the present state: the stop's sentence, else the failure's,
-    // else the problems of built().
+    // else the problems of built(), with gameDataNote's sentence last when it applies.
     BuildProblems shownProblems() const;
     // The level file of the present state, once built: what Export and Fly use; else null.
     BytesRef presentBytes() const;
@@ -150,8 +154,12 @@ private:
     BlockoutRef retried_;     // the state last sent again after a breakdown
     BlockoutRef givenUp_;     // the state whose worker broke down twice
     std::optional<std::int64_t> busySince_;
+    GameValues values_;
 };
 
+// What a level that uses things the game draws from its data is told when the build has only
+// the stand-ins; nothing when it uses none of them.
+std::optional<std::string> gameDataNote(const Blockout& b, const GameValues& values);
 // "The level couldn't be worked out: {E}"
 std::string failedText(std::string_view error);
 // What the user is told when the worker broke down twice on one state: its message, then why

@@ -4,13 +4,14 @@
 #include <functional>
 
 #include "cubrik/Result.h"
+#include "cubrik/game/GameValues.h"
 #include "cubrik/runner/BuildResult.h"
 
 namespace cubrik {
 
 using SegmentsStep = std::function<SegmentsRef(const BlockoutRef&)>;
 using ProblemsStep = std::function<BuildProblems(const BlockoutRef&, const Segments&)>;
-using FileStep = std::function<Result<Bytes>(const BlockoutRef&, const Segments&)>;
+using FileStep = std::function<Result<Bytes>(const BlockoutRef&, const Segments&, const GameValues&)>;
 
 struct BuildSteps {
     SegmentsStep segments;
@@ -35,11 +36,13 @@ Result<SegmentsAndProblems> workSegments(const BuildSteps& steps, const Blockout
                                          SegmentsRef kept);
 
 // The last part: the level file's bytes.
-Result<Bytes> workFile(const BuildSteps& steps, const BlockoutRef& b, const Segments& segs);
+Result<Bytes> workFile(const BuildSteps& steps, const BlockoutRef& b, const Segments& segs,
+                       const GameValues& values);
 
 // Both parts as one result, as a build on the editor's thread gives it: a failure of the file
 // step keeps the segments and problems; a failure before gives none.
-BuildResult buildInPlace(const BuildSteps& steps, const BlockoutRef& b, SegmentsRef kept);
+BuildResult buildInPlace(const BuildSteps& steps, const BlockoutRef& b, SegmentsRef kept,
+                         const GameValues& values = STAND_IN_GAME_VALUES);
 
 // Replaces each distinct copy of a room in segs (room, around, bent, inner solid) by target's
 // room of the same id when the two are equal field for field, so that the editor can compare

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "cubrik/Result.h"
+#include "cubrik/game/GameValues.h"
 #include "cubrik/runner/BuildResult.h"
 
 namespace cubrik {
 
-inline constexpr std::uint8_t WIRE_VERSION = 2;
+inline constexpr std::uint8_t WIRE_VERSION = 3;
 inline constexpr std::size_t FRAME_HEADER_BYTES = 6;
 // Far past any real message (a level file is at most a few megabytes); more is garbage.
 inline constexpr std::uint32_t MAX_FRAME_BYTES = 512u << 20;
@@ -28,6 +29,7 @@ struct BuildRequest {
     std::uint32_t id = 0;
     BlockoutRef b;
     SegmentsRef kept;  // null when there are none
+    GameValues values;  // the game data's numbers the level file takes
 };
 
 enum class ReplyPart { Segments, File };

@@ -59,6 +59,8 @@ private:
     void leaveFly();
     void wireView();
     void loadViewPack();
+    // The game's numbers for the level file, from the game folder the Game dialog holds.
+    void loadGameValues(bool sayFailure);
     void showInView(std::uint32_t changed);
     void sendBlockout();
     void wireCommands();
