@@ -1,7 +1,7 @@
 #include "cubrik/host/DesktopHost.h"
 
+#include "cubrik/fly/pig/GameTables.h"
 #include "cubrik/host/Downloads.h"
-
 #include "cubrik/host/MainWindow.h"
 
 #include <QFileDialog>
@@ -120,6 +120,16 @@ void DesktopHost::texturePack(int version, const std::string& name, QObject* con
     if (!textures_) return answerLater<Bytes>(context, std::move(answer), Error{NO_TEXTURES});
     tasks_.run<Bytes>([textures = textures_, version, name] { return textures->texturePack(version, name); },
                       context, std::move(answer));
+}
+
+void DesktopHost::gameValues(const std::string& folder, QObject* context, Answer<GameValues> answer) {
+    // The texture file is megabytes: read off the GUI thread.
+    tasks_.run<GameValues>(
+        [folder] {
+            const std::u8string utf8(folder.begin(), folder.end());
+            return pig::gameValuesFromGame(std::filesystem::path(utf8));
+        },
+        context, std::move(answer));
 }
 
 Result<std::string> DesktopHost::exportFile(const std::string& base, const std::string& ext,

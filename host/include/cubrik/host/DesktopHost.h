@@ -65,6 +65,7 @@ public:
     Status show(const std::optional<std::string>& file) override;
     void texturePack(int version, const std::string& name, QObject* context,
                      Answer<std::vector<std::uint8_t>> answer) override;
+    void gameValues(const std::string& folder, QObject* context, Answer<GameValues> answer) override;
     Result<std::string> exportFile(const std::string& base, const std::string& ext,
                                    const std::vector<std::uint8_t>& bytes) override;
     std::string exportFolder() override;
