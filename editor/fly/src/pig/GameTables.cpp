@@ -125,7 +125,8 @@ GameValues readValues(const PigFile& pig, std::size_t tablesEnd) {
             w.first = r.u16();
             r.skip(2 * (MAX_CLIP_FRAMES - 1) + 4);  // the other frames, the sounds
             w.flags = r.u16();
-            r.skip(14);  // name
+            constexpr std::size_t FLAGS_END = 4 + 2 + 2 * MAX_CLIP_FRAMES + 4 + 2;
+            r.skip(WCLIP_BYTES - FLAGS_END);  // the name
             return w;
         });
         if (i < wallClips) clips.push_back(c);
