@@ -55,17 +55,22 @@ const std::vector<Command>& commands() {
          "each segment's corners and neighbours, each side's textures, texture coordinates,\n"
          "light and wall type, the objects, and the level's radius",
          1, inspectCommand},
-        {"export", "LEVEL.cubrik --rdl [OUT.rdl] | --mission [OUT.zip]",
+        {"export", "LEVEL.cubrik --rdl [OUT.rdl] | --mission [OUT.zip] [--game GAME]",
          "builds the level and writes it as a Descent level file (--rdl) or as a mission\n"
          "ready to play (--mission: a zip holding the .msn and the .hog); without OUT, as\n"
-         "the level's export name in the current folder. Prints the file's path",
-         2, exportCommand, 1, exportFits},
-        {"problems", "LEVEL.cubrik",
+         "the level's export name in the current folder. Prints the file's path.\n"
+         "--game GAME (the registered game's folder, or its DESCENT.PIG) takes the door\n"
+         "clips and their closed look, the powerups' sprites and the reactor's model and\n"
+         "size from your copy of the game; without it they are stand-ins. A game whose\n"
+         "data can't be read fails with 1",
+         2, exportCommand, 3, exportFits},
+        {"problems", "LEVEL.cubrik [--game GAME]",
          "prints the level's problems as JSON, in the order the editor lists them: each\n"
          "one's text, \"note\": true when it is only worth knowing, and the id of the box it\n"
          "is about (\"room\"). Exits with 3 when the list holds a problem, with 0 when it\n"
-         "holds only notes or nothing",
-         1, nullptr, 0, nullptr, problemsCommand},
+         "holds only notes or nothing. --game GAME is read as export reads it (a game whose\n"
+         "data can't be read fails with 1); no problem depends on it",
+         1, nullptr, 2, problemsFits, problemsCommand},
         {"pack", "DESCENT.PIG [PALETTE.256] [-o OUT] | GAME_FOLDER [-o OUT]",
          "makes the texture pack the fly-through and the textured view use (d1) from your own\n"
          "copy of Descent: its DESCENT.PIG (registered or shareware), the palette beside it or\n"

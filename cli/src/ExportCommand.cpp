@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "cubrik/Platform.h"
+#include "cubrik/builder/Segments.h"
 #include "cubrik/cli/LevelFile.h"
 #include "cubrik/game/BuildLevel.h"
 #include "cubrik/game/LevelFile.h"
@@ -25,15 +26,23 @@ bool sameFile(const std::string& a, const std::string& b) {
 }  // namespace
 
 // An output that looks like an option is a slip ("--rdl --mission"), not a file name.
-bool exportFits(const std::vector<std::string>& args) {
-    return args.size() >= 2 && (args[1] == LEVEL_FILE || args[1] == MISSION) &&
+bool exportFits(const std::vector<std::string>& all) {
+    const GameOption o = takeGameOption(all);
+    const std::vector<std::string>& args = o.rest;
+    return o.ok && args.size() >= 2 && args.size() <= 3 && (args[1] == LEVEL_FILE || args[1] == MISSION) &&
            (args.size() < 3 || !args[2].starts_with("--"));
 }
 
-Result<std::string> exportCommand(const std::vector<std::string>& args) {
+Result<std::string> exportCommand(const std::vector<std::string>& all) {
+    const GameOption o = takeGameOption(all);
+    const std::vector<std::string>& args = o.rest;
     auto doc = openLevel(args[0]);
     if (!doc) return doc.error();
-    auto level = buildLevel(doc->level);
+    // The game's data is read before anything is built: a game that can't be read is said so,
+    // never passed over for the stand-ins.
+    auto values = gameValues(o.game);
+    if (!values) return values.error();
+    auto level = buildLevel(doc->level, *segmentsOf(doc->level), *values);
     if (!level) return level.error();
     auto bytes = writeLevelFile(*level);
     if (!bytes) return bytes.error();

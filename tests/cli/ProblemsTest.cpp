@@ -77,7 +77,7 @@ TEST(ProblemsCommand, UnreadableAndWrongUse) {
     EXPECT_EQ(r.code, EXIT_USAGE);
     r = run({"problems", "--help"});
     EXPECT_EQ(r.code, EXIT_DONE);
-    EXPECT_EQ(r.out, "Usage: cubrik-cli problems LEVEL.cubrik\n");
+    EXPECT_EQ(r.out, "Usage: cubrik-cli problems LEVEL.cubrik [--game GAME]\n");
     EXPECT_NE(usageText().find("exits with 3"), std::string::npos);
 }
 

@@ -29,6 +29,7 @@ struct TestPig {
     std::vector<int> textures;             // registered: the texture table
     std::vector<std::vector<int>> vclips;  // registered: each clip's frames (empty: an unused clip)
     int sounds = 2;
+    Bytes afterClips;                  // registered: the tables after the video clips, if any
     std::size_t padAfterTables = 300;  // registered: the other tables, which the pack passes over
 };
 
@@ -108,6 +109,7 @@ inline Bytes makePig(const TestPig& p) {
     if (p.registered) {
         put32(b, 0);  // where the bitmaps begin, once known
         putTables(b, p);
+        b.insert(b.end(), p.afterClips.begin(), p.afterClips.end());
         b.resize(b.size() + p.padAfterTables, 0);
         start = b.size();
         set32(b, 0, static_cast<std::uint32_t>(start));

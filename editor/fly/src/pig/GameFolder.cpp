@@ -7,6 +7,7 @@
 
 #include "cubrik/Platform.h"
 #include "cubrik/fly/pig/GamePack.h"
+#include "cubrik/fly/pig/GameTables.h"
 
 namespace cubrik::pig {
 namespace {
@@ -201,6 +202,23 @@ Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
     Result<GameFiles> files = findGameFiles(pig, palette);
     if (!files) return files.error();
     return packFromGameFiles(*files);
+}
+
+Result<GameValues> gameValuesFromGame(const fs::path& folderOrPig) {
+    std::error_code ec;
+    fs::path pig = folderOrPig;
+    if (fs::is_directory(folderOrPig, ec)) {
+        const auto found = fileInFolder(folderOrPig, "descent.pig");
+        if (!found)
+            return Error{platform::utf8FromPath(folderOrPig) +
+                         " has no DESCENT.PIG: choose the folder the game is installed in."};
+        pig = *found;
+    }
+    Result<std::vector<std::uint8_t>> bytes = readWhole(pig, PIG_READ_LIMIT);
+    if (!bytes) return bytes.error();
+    Result<PigFile> read = readPig(*bytes, nameOf(pig));
+    if (!read) return read.error();
+    return gameValuesFromPig(*read);
 }
 
 }  // namespace cubrik::pig

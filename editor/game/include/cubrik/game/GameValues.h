@@ -2,7 +2,8 @@
 // Numbers that only the player's game data holds (the tables at the head of the registered
 // `descent.pig`, read by the game's `bm.cpp: properties_read_cmp`): door clips and their closed
 // look, powerup and hostage sprites, the reactor's model and size. A level built with the
-// player's game folder takes them from there; without one the build uses the stand-ins below.
+// player's game folder takes them from there (`pig::gameValuesFromGame`, in the fly module, reads
+// them; all but the hostage's sprite); without one the build uses the stand-ins below.
 //
 // Where each stand-in comes from, and what the game does with it (the game's loader,
 // `gamesave.cpp: read_object`/`verify_object` and `wall.cpp`):
