@@ -268,6 +268,12 @@ FlyMesh buildFlyMesh(const TexturedLevel& l, const Pack* pack) {
     mesh.level.reserve(static_cast<std::size_t>(l.segments) * 4 * 6 * LEVEL_VERTEX_FLOATS);
     addLevel(l, pack, mesh);
     mesh.doors = doorVertices(l, pack, {});
+    for (int seg = 0; seg < l.segments && !mesh.animated; ++seg)
+        for (int side = 0; side < 6; ++side)
+            if (doorSide(l, seg, side) && sideDrawn(l, seg, side)) {
+                const SideLook look = lookOf(l, pack, sideIndex(seg, side));
+                mesh.animated = mesh.animated || look.su != 0 || look.sv != 0;
+            }
     if (pack) addSprites(l, *pack, mesh);
     mesh.shapes = standInVertices(l, false);
     return mesh;
