@@ -52,6 +52,7 @@ TEST(Collision, WhatTheCameraPassesAndWhatStopsIt) {
         {"an illusion", 3, 1, 57, 2},
         {"a door", 0, 1, 57, 2},
         {"a grate", WALL_CLOSED, 1, 17, 0},
+        {"a closed door", WALL_DOOR, 1, 17, 0},
         {"a neighbour past the segment count", -1, 99, 17, 0},
         {"a negative neighbour", -1, -2, 17, 0},
     };

@@ -184,3 +184,81 @@ TEST(FlyMesh, SpriteLight) {
 
 }  // namespace
 }  // namespace cubrik
+
+namespace cubrik {
+namespace {
+
+using namespace test;
+
+std::vector<V3> corners(const std::vector<float>& v, int floats) {
+    std::vector<V3> out;
+    for (std::size_t i = 0; i + 2 < v.size(); i += static_cast<std::size_t>(floats)) out.push_back({v[i], v[i + 1], v[i + 2]});
+    return out;
+}
+
+TEST(FlyMesh, DoorsAreDrawnApartAndSlideUpAsTheyOpen) {
+    TexturedLevel l = corridor(2);
+    for (int side : {2, 6}) {
+        l.wallType[side] = WALL_DOOR;
+        l.base[side] = 1;
+        l.overlay[side] = 2;
+    }
+    const Pack p = pack(4, 0);
+    const FlyMesh m = buildFlyMesh(l, &p);
+    EXPECT_EQ(m.levelVertices(), 2 * 5 * 6);  // every side but the doors'
+    ASSERT_EQ(m.doorVertices(), 2 * 6);       // both faces, closed
+    for (int v = 0; v < m.doorVertices(); ++v) {
+        const float* f = &m.doors[static_cast<std::size_t>(v) * LEVEL_VERTEX_FLOATS];
+        EXPECT_FLOAT_EQ(f[0], 20);
+        EXPECT_FLOAT_EQ(f[6], 1);  // base
+        EXPECT_FLOAT_EQ(f[7], 2);  // overlay
+    }
+
+    // Half open: the bottom edge has risen to y = 10, and shows the texture's bottom edge
+    // (v = 1); the top edge shows what lay half way down.
+    const std::vector<float> half = doorVertices(l, &p, [](int) { return 0.5; });
+    ASSERT_EQ(half.size(), m.doors.size());
+    for (std::size_t i = 0; i < half.size(); i += LEVEL_VERTEX_FLOATS) {
+        const float y = half[i + 1], v = half[i + 4];
+        EXPECT_TRUE(y == 10 || y == 20) << y;
+        EXPECT_FLOAT_EQ(v, y == 10 ? 1.0f : 0.5f);
+    }
+    // Open: gone; only the side asked about.
+    EXPECT_TRUE(doorVertices(l, &p, [](int) { return 1.0; }).empty());
+    EXPECT_EQ(doorVertices(l, &p, [](int side) { return side == 2 ? 1.0 : 0.0; }).size(), half.size() / 2);
+    // Without doors nothing is drawn apart.
+    EXPECT_TRUE(buildFlyMesh(corridor(2), &p).doors.empty());
+}
+
+TEST(FlyMesh, TheReactorAndRobotsStandInAsShapesOfTheirSize) {
+    TexturedLevel l = corridor(1);
+    LevelObject reactor, robot, powerup;
+    reactor.type = OBJ_REACTOR;
+    reactor.pos = {10, 10, -10};
+    reactor.size = 5;
+    robot.type = OBJ_ROBOT;
+    robot.pos = {4, 4, -4};  // written without a size
+    powerup.type = OBJ_POWERUP;
+    l.objects = {reactor, robot, powerup};
+    const std::vector<float> both = standInVertices(l, false);
+    ASSERT_EQ(both.size(), static_cast<std::size_t>((36 + 24) * SHAPE_VERTEX_FLOATS));
+    const std::vector<V3> box = corners(both, SHAPE_VERTEX_FLOATS);
+    double far = 0;
+    for (int i = 0; i < 36; ++i) far = std::max(far, std::abs(box[i].x - 10));
+    EXPECT_NEAR(far, 3.5, 1e-6);  // within the reactor's radius
+    double reach = 0;
+    for (int i = 36; i < 60; ++i) reach = std::max(reach, length(box[i] - V3{4, 4, -4}));
+    EXPECT_NEAR(reach, ROBOT_STAND_IN_SIZE, 1e-6);
+    // Every face looks away from the shape's middle, so that culling keeps the outside.
+    for (int t = 0; t < 20; ++t) {
+        const V3 a = box[3 * t], b = box[3 * t + 1], c = box[3 * t + 2];
+        const V3 middle = t < 12 ? V3{10, 10, -10} : V3{4, 4, -4};
+        EXPECT_GT(dot(cross(b - a, c - a), (a + b + c) / 3 - middle), 0) << t;
+    }
+    // Coloured, not black.
+    EXPECT_GT(both[3] + both[4] + both[5], 0.3f);
+    EXPECT_EQ(standInVertices(l, true).size(), static_cast<std::size_t>(24 * SHAPE_VERTEX_FLOATS));
+}
+
+}  // namespace
+}  // namespace cubrik

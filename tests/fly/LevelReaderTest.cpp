@@ -471,3 +471,83 @@ TEST(LevelReader, EveryFixtureReadsOrFailsWithItsMessage) {
 
 }  // namespace
 }  // namespace cubrik
+
+#include "../game/ThingsLevels.h"
+#include "cubrik/fly/FlyState.h"
+#include "cubrik/game/BuildLevel.h"
+
+namespace cubrik {
+namespace {
+
+using namespace test;
+
+TEST(LevelReader, DoorsTheExitAndTheReactorAsTheEditorWritesThem) {
+    Result<Level> built = buildLevel(std::make_shared<const Blockout>(finishable()));
+    ASSERT_TRUE(built.ok()) << built.message();
+    const TexturedLevel t = read(written(*built));
+    // The gold door and the exit, two walls each.
+    ASSERT_EQ(t.doorWalls.size(), 4u);
+    ASSERT_EQ(t.exitSides.size(), 1u);
+    const int exit = t.exitSides[0];
+    EXPECT_EQ(t.reactorSides, t.exitSides);
+    int locked = 0;
+    for (const DoorWall& w : t.doorWalls) {
+        EXPECT_EQ(t.wallType[w.side], WALL_DOOR);
+        if (w.flags == WALL_FLAG_LOCKED) {
+            ++locked;
+            EXPECT_EQ(w.keys, 1);
+        } else {
+            EXPECT_EQ(w.flags, WALL_FLAG_AUTO);
+            EXPECT_EQ(w.keys, 8);  // gold
+        }
+    }
+    EXPECT_EQ(locked, 2);
+    // The exit's trigger hangs on the mine side: the corridor's segment, short of the exit box
+    // that starts 190 deep.
+    double deepest = 0;
+    for (int c = 0; c < 8; ++c) deepest = std::max(deepest, -double(t.positions[3 * t.verts[8 * (exit / 6) + c] + 2]));
+    EXPECT_LE(deepest, 190);
+    bool reactor = false, robot = false;
+    for (const LevelObject& o : t.objects) {
+        reactor = reactor || o.type == OBJ_REACTOR;
+        robot = robot || o.type == OBJ_ROBOT;
+    }
+    EXPECT_TRUE(reactor && robot);
+
+    const FlyState state(t);
+    ASSERT_EQ(state.doors().size(), 2u);
+    int reactorOpens = 0;
+    for (const Door& d : state.doors()) {
+        EXPECT_GE(d.sides[1], 0);
+        reactorOpens += d.reactorOpens;
+        EXPECT_EQ(d.locked, d.reactorOpens);
+        EXPECT_EQ(d.autoClose, !d.reactorOpens);
+    }
+    EXPECT_EQ(reactorOpens, 1);
+}
+
+TEST(LevelReader, DoorRecordsNamingWhatIsNotThereAreLeftOut) {
+    Level l = oneBox();
+    l.segments[0].sides[0].wall = 0;
+    l.segments[0].sides[1].wall = 1;
+    // A door wall on a side that leads nowhere, naming a trigger that isn't there; a wall whose
+    // trigger is the exit; the reactor's links to a segment and a side the level hasn't.
+    l.walls = {{0, 0, 0, -1, WALL_DOOR, WALL_FLAG_LOCKED, 0, 9, 255, 1, 0, 0},
+               {0, 1, 0, -1, 3, 0, 0, 0, 255, 1, 0, 0}};
+    Trigger exit;
+    exit.flags = 8;
+    exit.segs.assign(10, 0);
+    exit.sides.assign(10, 0);
+    l.triggers = {exit};
+    l.reactor[0].links = 3;
+    l.reactor[0].segs = {0, 7, 0, 0, 0, 0, 0, 0, 0, 0};
+    l.reactor[0].sides = {1, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    const TexturedLevel t = read(written(l));
+    EXPECT_EQ(t.doorWalls, (std::vector<DoorWall>{{0, WALL_FLAG_LOCKED, 1}}));
+    EXPECT_EQ(t.exitSides, std::vector<std::int32_t>{1});
+    EXPECT_EQ(t.reactorSides, std::vector<std::int32_t>{1});
+    EXPECT_TRUE(FlyState(t).doors().empty());  // no segment beyond: no door to open
+}
+
+}  // namespace
+}  // namespace cubrik

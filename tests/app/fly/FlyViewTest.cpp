@@ -6,6 +6,7 @@
 #include "fly/Corridor.h"
 #include "fly/TestPack.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -121,6 +122,67 @@ private slots:
         QCOMPARE(frame.pixelColor(W / 2, H / 2), expected(*p, 40, 0.5));
         // Beside the sprite (its width is 2 units either way, 6 units off): the wall.
         QCOMPARE(frame.pixelColor(W / 2 + 120, H / 2), expected(*p, test::textureIndex(1), 0.5));
+    }
+
+    void aClosedDoorIsDrawnWithItsTextureAndOpensWhenFlownAt() {
+        test::PackPlan plan;
+        plan.textures = 3;
+        // The door's look: its overlay, see-through in its left half to its base.
+        plan.pixel = [](int e, int x, int) -> std::uint8_t {
+            if (e == 2) return x < 32 ? 255 : 77;
+            return test::textureIndex(e);
+        };
+        const SharedPack p = pack(plan);
+        TexturedLevel l = test::corridor(2);
+        for (int side : {2, 6}) {
+            l.wallType[side] = WALL_DOOR;
+            l.base[side] = 1;
+            l.overlay[side] = 2;
+            l.doorWalls.push_back({side, WALL_FLAG_AUTO, 1});
+        }
+        view().setPack(p);
+        view().showLevel(std::make_shared<const TexturedLevel>(l), LOOK_RIGHT);
+        QImage frame = view().grabFramebuffer();
+        for (double u : {0.2, 0.4, 0.6, 0.8}) {
+            const QPoint at = pixelFor(u, 0.5);
+            QCOMPARE(frame.pixelColor(at), expected(*p, shadeIndex(*p, 1, 2, 0, u, 0.5), 0.8));
+        }
+        QVERIFY(!view().animating());  // 10 units off: it stays shut
+
+        // Put 4 units from it, it opens over a second and shows the box beyond.
+        view().setPose({{16, 10, -10}, LOOK_RIGHT.quat});
+        QCOMPARE(view().state().doors().at(0).phase, DoorPhase::Opening);
+        QVERIFY(view().animating());
+        QTRY_COMPARE_WITH_TIMEOUT(view().state().doors().at(0).phase, DoorPhase::Open, 3000);
+        frame = view().grabFramebuffer();
+        const QColor door = expected(*p, 77, 0.8);
+        QVERIFY(frame.pixelColor(W / 2 + 60, H / 2) != door);
+    }
+
+    void xDestroysTheReactorItsStandInGoesAndANoticeShows() {
+        const SharedPack p = pack({});
+        TexturedLevel l = test::corridor(1);
+        LevelObject reactor;
+        reactor.type = OBJ_REACTOR;
+        reactor.pos = {16, 10, -10};
+        reactor.size = 2;
+        l.objects = {reactor};
+        view().setPack(p);
+        view().showLevel(std::make_shared<const TexturedLevel>(l), LOOK_RIGHT);
+        QColor c = view().grabFramebuffer().pixelColor(W / 2, H / 2);
+        QVERIFY2(c.red() > c.green() && c.green() > c.blue(), qPrintable(c.name()));  // orange
+        QCOMPARE(view().notice(), QString());
+
+        QTest::mouseClick(&view(), Qt::LeftButton);
+        QTest::keyClick(&view(), Qt::Key_X);
+        QVERIFY(view().state().reactorDestroyed());
+        QCOMPARE(view().notice(), QString(NOTICE_REACTOR_DESTROYED));
+        QVERIFY(view().findChild<QLabel*>("flyNotice")->isVisible());
+        c = view().grabFramebuffer().pixelColor(W / 2, H / 2);
+        QCOMPARE(c, expected(*p, shadeIndex(*p, 1, -1, 0, 0.5, 0.5), 0.8));
+        // The notice runs out by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(view().notice(), QString(), int(NOTICE_SECONDS * 1000) + 2000);
+        QVERIFY(!view().findChild<QLabel*>("flyNotice")->isVisible());
     }
 
     void anIdleViewDrawsNothingAndAHeldKeyKeepsDrawing() {

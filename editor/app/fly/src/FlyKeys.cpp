@@ -22,6 +22,8 @@ std::optional<FlyKey> flyKeyFor(int key) {
     }
 }
 
+bool destroysReactor(int key) { return key == Qt::Key_X; }
+
 bool flyTakesKeys(Qt::KeyboardModifiers modifiers) {
     return !(modifiers & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
 }

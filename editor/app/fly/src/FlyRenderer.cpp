@@ -126,6 +126,26 @@ void main() {
 }
 )";
 
+// The stand-ins: plain colours, their shading already in them.
+const char* const SHAPE_VERTEX = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aColour;
+uniform mat4 uViewProjection;
+out vec3 vColour;
+void main() {
+    vColour = aColour;
+    gl_Position = uViewProjection * vec4(aPos, 1.0);
+}
+)";
+
+const char* const SHAPE_FRAGMENT = R"(#version 330 core
+in vec3 vColour;
+out vec4 fragColour;
+void main() {
+    fragColour = vec4(vColour, 1.0);
+}
+)";
+
 QByteArray withPalette(const char* body, const char* defines = "") {
     return QByteArray("#version 330 core\n") + defines + PackTextures::GLSL + body;
 }
@@ -151,7 +171,8 @@ Status FlyRenderer::init() {
     flat_ = linkProgram(LEVEL_VERTEX, FLAT_FRAGMENT);
     untextured_ = linkProgram(LEVEL_VERTEX, UNTEXTURED_FRAGMENT);
     sprites_ = linkProgram(SPRITE_VERTEX, withPalette(SPRITE_FRAGMENT));
-    if (!textured_ || !solid_ || !plain_ || !flat_ || !untextured_ || !sprites_) return Error{"The fly-through's shaders didn't compile."};
+    shapes_ = linkProgram(SHAPE_VERTEX, SHAPE_FRAGMENT);
+    if (!textured_ || !solid_ || !plain_ || !flat_ || !untextured_ || !sprites_ || !shapes_) return Error{"The fly-through's shaders didn't compile."};
     for (QOpenGLShaderProgram* p : {textured_.get(), solid_.get(), plain_.get(), sprites_.get()}) {
         p->bind();
         p->setUniformValue("uIndex", INDEX_UNIT);
@@ -160,6 +181,8 @@ Status FlyRenderer::init() {
     }
     level_ = std::make_unique<Mesh>();
     spriteMesh_ = std::make_unique<Mesh>();
+    doorMesh_ = std::make_unique<Mesh>();
+    shapeMesh_ = std::make_unique<Mesh>();
     return success();
 }
 
@@ -188,6 +211,16 @@ void FlyRenderer::setMesh(const FlyMesh& mesh) {
     solidVertices_ = mesh.solidVertices;
     plainVertices_ = mesh.plainVertices;
     upload(*spriteMesh_, mesh.sprites, SPRITE_VERTEX_FLOATS, {3, 2, 2, 2, 1, 1});
+    setDoors(mesh.doors);
+    setShapes(mesh.shapes);
+}
+
+void FlyRenderer::setDoors(const std::vector<float>& doors) {
+    if (doorMesh_) upload(*doorMesh_, doors, LEVEL_VERTEX_FLOATS, {3, 2, 1, 3, 2});
+}
+
+void FlyRenderer::setShapes(const std::vector<float>& shapes) {
+    if (shapeMesh_) upload(*shapeMesh_, shapes, SHAPE_VERTEX_FLOATS, {3, 3});
 }
 
 Status FlyRenderer::setPack(const Pack* pack) {
@@ -235,6 +268,25 @@ void FlyRenderer::draw(const QMatrix4x4& projection, const QMatrix4x4& view, flo
         }
         level_->vao.release();
     }
+    // The doors, which may have holes, with the per-point test.
+    if (doorMesh_ && doorMesh_->vertices > 0) {
+        QOpenGLShaderProgram* program = textured ? textured_.get() : flat;
+        program->bind();
+        program->setUniformValue("uViewProjection", projection * view);
+        program->setUniformValue("uTime", seconds);
+        doorMesh_->vao.bind();
+        f->glDrawArrays(GL_TRIANGLES, 0, doorMesh_->vertices);
+        doorMesh_->vao.release();
+        program->release();
+    }
+    if (shapeMesh_ && shapeMesh_->vertices > 0) {
+        shapes_->bind();
+        shapes_->setUniformValue("uViewProjection", projection * view);
+        shapeMesh_->vao.bind();
+        f->glDrawArrays(GL_TRIANGLES, 0, shapeMesh_->vertices);
+        shapeMesh_->vao.release();
+        shapes_->release();
+    }
     if (textured && spriteMesh_ && spriteMesh_->vertices > 0) {
         f->glDisable(GL_CULL_FACE);  // both faces of a sprite
         sprites_->bind();
@@ -249,7 +301,7 @@ void FlyRenderer::draw(const QMatrix4x4& projection, const QMatrix4x4& view, flo
 
 void FlyRenderer::release() {
     textures_.release();
-    for (auto* m : {level_.get(), spriteMesh_.get()}) {
+    for (auto* m : {level_.get(), spriteMesh_.get(), doorMesh_.get(), shapeMesh_.get()}) {
         if (!m) continue;
         m->buffer.destroy();
         m->vao.destroy();
@@ -257,6 +309,9 @@ void FlyRenderer::release() {
     }
     level_.reset();
     spriteMesh_.reset();
+    doorMesh_.reset();
+    shapeMesh_.reset();
+    shapes_.reset();
     textured_.reset();
     solid_.reset();
     plain_.reset();

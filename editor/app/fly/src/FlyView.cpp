@@ -5,8 +5,10 @@
 #include "cubrik/fly/Shading.h"
 #include "cubrik/app/fly/FlyKeys.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
@@ -37,6 +39,13 @@ FlyView::FlyView(QWidget* parent, int samples) : QOpenGLWidget(parent) {
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     label_->setStyleSheet("QLabel { color: #e8eef2; background: transparent; font-size: 14px; }");
     label_->hide();
+    notice_ = new QLabel(this);
+    notice_->setObjectName("flyNotice");
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice_->setStyleSheet("QLabel { color: #f4f7f9; background: rgba(10, 14, 18, 190); font-size: 15px;"
+                           " padding: 6px 12px; border-radius: 4px; }");
+    notice_->hide();
     packButton_ = new QPushButton(this);
     packButton_->setObjectName("flyPackAction");
     packButton_->setCursor(Qt::PointingHandCursor);
@@ -46,6 +55,7 @@ FlyView::FlyView(QWidget* parent, int samples) : QOpenGLWidget(parent) {
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
+    layout->addWidget(notice_, 0, Qt::AlignHCenter | Qt::AlignTop);
     layout->addStretch(1);
     layout->addWidget(label_);
     layout->addWidget(packButton_, 0, Qt::AlignHCenter);
@@ -78,6 +88,8 @@ Status FlyView::loadLevel(std::span<const std::uint8_t> bytes, std::optional<Cam
         level_.reset();
         mesh_ = {};
         tables_ = {};
+        state_ = {};
+        take({.notice = true});
         meshDirty_ = true;
         levelError_ = read.message();
         refreshMessage();
@@ -93,8 +105,12 @@ void FlyView::showLevel(std::shared_ptr<const TexturedLevel> level, std::optiona
     level_ = std::move(level);
     levelError_.clear();
     tables_ = makeCollisionTables(*level_);
+    state_ = FlyState(*level_);
+    state_.applyTo(tables_);
     rebuild();
     camera_ = pose && usablePose(*pose) ? cameraAt(*pose, tables_, -1) : startCamera(*level_, tables_);
+    placed_ = {camera_.pos, camera_.segment};
+    take({.notice = true});
     lastSent_.reset();
     clock_.restart();
     refreshMessage();
@@ -105,8 +121,42 @@ void FlyView::showLevel(std::shared_ptr<const TexturedLevel> level, std::optiona
 void FlyView::rebuild() {
     if (!level_) return;
     mesh_ = buildFlyMesh(*level_, pack_.get());
+    mesh_.doors = doorVertices(*level_, pack_.get(), [this](int side) { return state_.openness(side); });
+    mesh_.shapes = standInVertices(*level_, state_.reactorDestroyed());
     meshDirty_ = true;
 }
+
+void FlyView::stepWorld(double seconds) {
+    if (!level_) return;
+    const Placed now{camera_.pos, camera_.segment};
+    take(state_.advance(tables_, placed_, now, seconds));
+    placed_ = now;
+}
+
+void FlyView::take(FlyChange change) {
+    if (change.doors && level_) {
+        mesh_.doors = doorVertices(*level_, pack_.get(), [this](int side) { return state_.openness(side); });
+        doorsDirty_ = true;
+        update();
+    }
+    if (change.things && level_) {
+        mesh_.shapes = standInVertices(*level_, state_.reactorDestroyed());
+        shapesDirty_ = true;
+        update();
+    }
+    if (change.notice) {
+        notice_->setText(notice());
+        notice_->setVisible(!notice().isEmpty());
+    }
+}
+
+void FlyView::destroyReactor() {
+    if (!level_) return;
+    take(state_.destroyReactor());
+    updateTimer();
+}
+
+QString FlyView::notice() const { return QString::fromStdString(state_.notice()); }
 
 void FlyView::setPack(SharedPack pack) {
     pack_ = std::move(pack);
@@ -141,6 +191,7 @@ void FlyView::loadPackD1() {
 void FlyView::setPose(const CameraPose& pose) {
     if (!usablePose(pose)) return;
     camera_ = cameraAt(pose, tables_, camera_.segment);
+    placed_ = {camera_.pos, camera_.segment};  // put there, not flown: no door or exit passed
     cameraChanged();
 }
 
@@ -204,8 +255,16 @@ void FlyView::paintGL() {
         }
     }
     if (meshDirty_) {
-        meshDirty_ = false;
+        meshDirty_ = doorsDirty_ = shapesDirty_ = false;
         renderer_->setMesh(mesh_);
+    }
+    if (doorsDirty_) {
+        doorsDirty_ = false;
+        renderer_->setDoors(mesh_.doors);
+    }
+    if (shapesDirty_) {
+        shapesDirty_ = false;
+        renderer_->setShapes(mesh_.shapes);
     }
     const auto m = perspective(FIELD_OF_VIEW, double(width()) / std::max(1, height()), NEAR_PLANE,
                                farPlane(*level_));
@@ -224,18 +283,24 @@ void FlyView::paintGL() {
     lastSent_ = now;
 }
 
-void FlyView::cameraChanged() { update(); }
+void FlyView::cameraChanged() {
+    stepWorld(0);
+    update();
+    updateTimer();
+}
 
 void FlyView::tick() {
     const double seconds = frameClock_.restart() / 1000.0;
-    if (active_ && keys_.any() && flyFrame(camera_, tables_, keys_, seconds)) cameraChanged();
+    if (active_ && keys_.any() && flyFrame(camera_, tables_, keys_, seconds)) update();
+    // Doors move and notices run out with the clock, whether the camera moves or not.
+    stepWorld(std::min(seconds, MAX_FRAME_STEP));
     if (mesh_.animated) update();
     updateTimer();
 }
 
 void FlyView::updateTimer() {
     const bool visible = isVisible() && window() && !window()->isMinimized();
-    const bool run = visible && glReady_ && level_ && ((active_ && keys_.any()) || mesh_.animated);
+    const bool run = visible && glReady_ && level_ && ((active_ && keys_.any()) || mesh_.animated || state_.busy());
     if (run && !timer_.isActive()) {
         frameClock_.restart();
         timer_.start();
@@ -253,6 +318,10 @@ void FlyView::setActive(bool active) {
 void FlyView::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && active_) {
         setActive(false);
+        return e->accept();
+    }
+    if (active_ && destroysReactor(e->key()) && flyTakesKeys(e->modifiers())) {
+        if (!e->isAutoRepeat()) destroyReactor();
         return e->accept();
     }
     const std::optional<FlyKey> key = flyKeyFor(e->key());
@@ -306,6 +375,16 @@ void FlyView::mouseMoveEvent(QMouseEvent* e) {
 
 void FlyView::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) dragFrom_.reset();
+}
+
+void FlyView::contextMenuEvent(QContextMenuEvent* e) {
+    if (!level_) return QOpenGLWidget::contextMenuEvent(e);
+    QMenu menu(this);
+    QAction* destroy = menu.addAction("Destroy the reactor", this, &FlyView::destroyReactor);
+    destroy->setShortcut(QKeySequence(Qt::Key_X));
+    destroy->setEnabled(!state_.reactorDestroyed());
+    menu.exec(e->globalPos());
+    e->accept();
 }
 
 bool FlyView::event(QEvent* e) {

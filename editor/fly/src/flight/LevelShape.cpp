@@ -35,7 +35,8 @@ int neighbour(const TexturedLevel& l, int segment, int side) {
 }
 
 bool passable(const TexturedLevel& l, int segment, int side) {
-    return neighbour(l, segment, side) >= 0 && l.wallType[sideIndex(segment, side)] != WALL_CLOSED;
+    const int wall = l.wallType[sideIndex(segment, side)];
+    return neighbour(l, segment, side) >= 0 && wall != WALL_CLOSED && wall != WALL_DOOR;
 }
 
 }  // namespace cubrik

@@ -40,7 +40,7 @@ constexpr int VERTEX_LIMIT = 3600;
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
-const char* HINT_FLY = "Click the view, then W A S D to fly, R and F up and down, drag to look";
+const char* HINT_FLY = "Click the view, then W A S D to fly, R and F up and down, drag to look, X destroys the reactor";
 const char* HINT_ADD =
     "Click a face to add a primitive against it, or the grid to start one · S snap · Esc to stop";
 const char* HINT_THING =

@@ -1,8 +1,10 @@
 #pragma once
-// The fly-through's two meshes, as flat vertex arrays ready for the renderer: every drawn side
-// of every segment cut into triangles, and a camera-facing rectangle for each powerup and
-// hostage.
+// The fly-through's meshes, as flat vertex arrays ready for the renderer: every drawn side of
+// every segment cut into triangles, the doors apart (they move), a camera-facing rectangle for
+// each powerup and hostage, and a coloured stand-in shape for the reactor and each robot (the
+// pack has no models).
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,11 @@ inline constexpr int LEVEL_VERTEX_FLOATS = 11;
 // the picture's extent in its cell (2), the layer (1), the light (1).
 inline constexpr int SPRITE_VERTEX_FLOATS = 11;
 
+// Per stand-in vertex: position (3), colour (3).
+inline constexpr int SHAPE_VERTEX_FLOATS = 6;
+inline constexpr double ROBOT_STAND_IN_SIZE = 4;     // for a robot written without its size
+inline constexpr double REACTOR_STAND_IN_SIZE = 10;  // for a reactor written without one
+
 inline constexpr double SPRITE_LIGHT_LEAST = 0.35;
 inline constexpr double SPRITE_LIGHT_DEFAULT = 0.7;
 
@@ -29,9 +36,13 @@ struct FlyMesh {
     std::vector<float> level;
     int plainVertices = 0;
     int solidVertices = 0;
+    std::vector<float> doors;   // the door sides, as `level`, all drawn with the per-point test
     std::vector<float> sprites;
+    std::vector<float> shapes;  // the stand-ins
     bool animated = false;  // some drawn texture slides
     int levelVertices() const { return static_cast<int>(level.size() / LEVEL_VERTEX_FLOATS); }
+    int doorVertices() const { return static_cast<int>(doors.size() / LEVEL_VERTEX_FLOATS); }
+    int shapeVertices() const { return static_cast<int>(shapes.size() / SHAPE_VERTEX_FLOATS); }
     int spriteVertices() const { return static_cast<int>(sprites.size() / SPRITE_VERTEX_FLOATS); }
 };
 
@@ -47,8 +58,24 @@ std::vector<std::array<int, 3>> cutSide(const std::array<V3, 4>& corners, V3 inw
 // 0.35 to 1; 0.7 for a segment out of range or without drawn sides.
 double spriteLight(const TexturedLevel& l, int segment);
 
-// Both meshes. Without a pack the level mesh is built with texture 0 everywhere, all solid, and
-// no sprites.
+// Whether a drawn side is a door's: a wall of type WALL_DOOR with a segment beyond. Its look is
+// its overlay over its base, as any side's.
+bool doorSide(const TexturedLevel& l, int segment, int side);
+
+// How far open the door on a side is, 0 to 1.
+using DoorOpenness = std::function<double(int side)>;
+
+// The door sides' vertices, each door slid up into its highest edge by how far open it is
+// (the texture moves with it); a door wholly open is left out.
+std::vector<float> doorVertices(const TexturedLevel& l, const Pack* pack, const DoorOpenness& open);
+
+// The stand-ins: a box for the reactor (none once it is destroyed), a diamond for each robot,
+// at the object's place and of its size, lit by their segment and shaded by the way each face
+// looks.
+std::vector<float> standInVertices(const TexturedLevel& l, bool reactorGone);
+
+// The meshes with every door closed and the reactor there. Without a pack the level mesh is
+// built with texture 0 everywhere, all solid, and no sprites.
 FlyMesh buildFlyMesh(const TexturedLevel& l, const Pack* pack);
 
 }  // namespace cubrik

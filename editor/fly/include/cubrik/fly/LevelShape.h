@@ -21,7 +21,8 @@ std::optional<std::array<V3, 4>> sideCorners(const TexturedLevel& l, int segment
 V3 segmentMiddle(const TexturedLevel& l, int segment);
 // The segment beyond a side, or -1 when there is none inside the level.
 int neighbour(const TexturedLevel& l, int segment, int side);
-// Whether the camera may pass the side: a neighbour inside the level, and no closed wall.
+// Whether the camera may pass the side: a neighbour inside the level, and no closed wall or
+// door (a door is closed until flown at, see FlyState).
 bool passable(const TexturedLevel& l, int segment, int side);
 
 }  // namespace cubrik

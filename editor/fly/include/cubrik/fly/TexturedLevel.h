@@ -13,13 +13,27 @@ namespace cubrik {
 // The games' side-to-corner table.
 inline constexpr const auto& SIDES = SIDE_CORNERS;
 
+inline constexpr int OBJ_ROBOT = 2;
 inline constexpr int OBJ_HOSTAGE = 3;
 inline constexpr int OBJ_PLAYER = 4;
 inline constexpr int OBJ_POWERUP = 7;
+inline constexpr int OBJ_REACTOR = 9;
 
 // Wall types the drawing tells apart; WALL_CLOSED (5, a grate: drawn, not passable) comes with
 // the block-out's types.
+inline constexpr int WALL_DOOR = 2;  // drawn closed, opened when flown at
 inline constexpr int WALL_OPEN = 4;  // an open side: not drawn
+// A door wall's flags.
+inline constexpr int WALL_FLAG_LOCKED = 0x08;  // opened only by the reactor's destruction
+inline constexpr int WALL_FLAG_AUTO = 0x10;    // closes again after a while
+
+// What a door's wall holds beyond its type.
+struct DoorWall {
+    int side = 0;  // 6 · segment + side
+    int flags = 0;
+    int keys = 0;  // the key it asks for; the fly-through has none to ask
+    friend bool operator==(const DoorWall&, const DoorWall&) = default;
+};
 
 struct LevelObject {
     int type = 0;
@@ -46,6 +60,10 @@ struct TexturedLevel {
     std::vector<float> uvl;             // 12 a side: u and v in tiles, light (1 full) per corner
     std::vector<std::int16_t> wallType; // 6 a segment: its wall's type, -1 for none
     std::vector<LevelObject> objects;
+    std::vector<DoorWall> doorWalls;         // the walls of type WALL_DOOR, in side order
+    std::vector<std::int32_t> exitSides;     // sides whose wall holds the exit trigger: leaving
+                                             // the segment through one ends the level
+    std::vector<std::int32_t> reactorSides;  // sides the reactor's destruction opens
     double radius = 1;  // half the diagonal of the box around all vertices, at least 1
 };
 

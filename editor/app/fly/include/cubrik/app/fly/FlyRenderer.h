@@ -1,6 +1,6 @@
 #pragma once
-// The fly-through's drawing: one mesh of every drawn side with one shader program, one of the
-// sprites with another, colours looked up by palette index and light row in the pack's colour
+// The fly-through's drawing: one mesh of every drawn side with one shader program, the doors,
+// the sprites with another, the stand-ins in plain colours, colours looked up by palette index and light row in the pack's colour
 // table. No widget: a view or a benchmark drives it with a current OpenGL 3.3 context.
 #include "cubrik/Result.h"
 #include "cubrik/fly/FlyMesh.h"
@@ -32,6 +32,9 @@ public:
     Status init();
     // Uploads a mesh, replacing the last.
     void setMesh(const FlyMesh& mesh);
+    // Uploads only the doors (as they move) or the stand-ins (when one goes).
+    void setDoors(const std::vector<float>& doors);
+    void setShapes(const std::vector<float>& shapes);
     // Uploads a pack's textures, or drops them (nullptr). Fails when the renderer can't hold them.
     Status setPack(const Pack* pack);
     bool hasPack() const { return textures_.ready(); }
@@ -45,10 +48,10 @@ private:
     struct Mesh;
     void upload(Mesh& m, const std::vector<float>& data, int floatsPerVertex, const std::vector<int>& widths);
 
-    std::unique_ptr<QOpenGLShaderProgram> textured_, solid_, plain_, flat_, untextured_, sprites_;
+    std::unique_ptr<QOpenGLShaderProgram> textured_, solid_, plain_, flat_, untextured_, sprites_, shapes_;
     int solidVertices_ = 0;
     int plainVertices_ = 0;
-    std::unique_ptr<Mesh> level_, spriteMesh_;
+    std::unique_ptr<Mesh> level_, spriteMesh_, doorMesh_, shapeMesh_;
     PackTextures textures_;
 };
 

@@ -1,11 +1,13 @@
 #pragma once
 // The fly-through as a widget: a level from its file's bytes, textured with a pack, flown with
-// the keyboard, the pointer and two-finger pinches. Draws only when something changed, or while
-// a key is held or a texture slides.
+// the keyboard, the pointer and two-finger pinches. Doors open when flown at; X (or the context
+// menu) marks the reactor destroyed, which unlocks the exit. Draws only when something changed,
+// or while a key is held, a texture slides or a door moves.
 #include "cubrik/Result.h"
 #include "cubrik/fly/Collision.h"
 #include "cubrik/fly/FlyCamera.h"
 #include "cubrik/fly/FlyMesh.h"
+#include "cubrik/fly/FlyState.h"
 #include "cubrik/fly/PackLoader.h"
 #include "cubrik/fly/TexturedLevel.h"
 #include "cubrik/app/fly/FlyRenderer.h"
@@ -64,6 +66,12 @@ public:
     // Whether the frame timer runs (keys held or textures sliding).
     bool animating() const { return timer_.isActive(); }
     const TexturedLevel* level() const { return level_.get(); }
+    // The doors, the reactor and whether the level is finished.
+    const FlyState& state() const { return state_; }
+    // Marks the reactor destroyed (what X does).
+    void destroyReactor();
+    // The short message shown over the top of the view; empty for none.
+    QString notice() const;
 
 signals:
     // The camera moved or turned; at most once a frame.
@@ -82,6 +90,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
@@ -93,6 +102,8 @@ private:
     void updateTimer();
     void refreshMessage();
     void cameraChanged();
+    void stepWorld(double seconds);
+    void take(FlyChange change);
     void releaseGl();
 
     std::shared_ptr<const TexturedLevel> level_;
@@ -101,9 +112,11 @@ private:
     CollisionTables tables_;
     FlyMesh mesh_;
     FlyCamera camera_;
+    FlyState state_;
+    Placed placed_;  // where the camera was when the state last saw it
     HeldKeys keys_;
     bool active_ = false;
-    bool meshDirty_ = false, packDirty_ = false;
+    bool meshDirty_ = false, packDirty_ = false, doorsDirty_ = false, shapesDirty_ = false;
     bool glReady_ = false;
     bool packAnswered_ = false;
     std::unique_ptr<FlyRenderer> renderer_;
@@ -113,6 +126,7 @@ private:
     std::optional<double> pinch_;
     std::optional<CameraPose> lastSent_;
     QLabel* label_ = nullptr;
+    QLabel* notice_ = nullptr;
     QPushButton* packButton_ = nullptr;
     std::function<void()> packAction_;
     int frames_ = 0;
