@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "GameTablesData.h"
+#include "cubrik/builder/Segments.h"
+#include "cubrik/game/BuildLevel.h"
+#include "cubrik/game/LevelFile.h"
 
 namespace cubrik::pig {
 namespace {
@@ -244,6 +249,62 @@ TEST_F(GameTablesFolder, MissingOrDamagedGameGivesASentence) {
     const Bytes whole = pigBytes(tables());
     write(dir_ / "DESCENT.PIG", Bytes(whole.begin(), whole.begin() + 20000));
     EXPECT_EQ(gameValuesFromGame(dir_).message(), "DESCENT.PIG ends early: it is cut short or damaged.");
+}
+
+// The game's first level, as the archive holds it: a room with a hostage whose sprite is `vclip`.
+Bytes firstLevel(std::int32_t vclip) {
+    auto b = std::make_shared<Blockout>();
+    Room room;
+    room.id = room.name = "hall";
+    room.w = room.h = room.d = 40;
+    b->rooms.push_back(std::make_shared<const Room>(room));
+    b->things = {{"s", ThingKind::Start, 0, {20, 20, 10}, 0, ""}, {"h", ThingKind::Hostage, 0, {20, 20, 30}, 0, ""}};
+    GameValues values;
+    values.hostageVclip = vclip;
+    Result<Level> level = buildLevel(b, *segmentsOf(b), values);
+    EXPECT_TRUE(level.ok()) << level.message();
+    Result<Bytes> bytes = writeLevelFile(*level);
+    EXPECT_TRUE(bytes.ok()) << bytes.message();
+    return bytes ? *bytes : Bytes{};
+}
+
+// An archive: "DHF", then each file's 13-byte name, its size and its bytes.
+Bytes hog(const std::vector<std::pair<std::string, Bytes>>& files) {
+    Bytes out{'D', 'H', 'F'};
+    for (const auto& [name, bytes] : files) {
+        char field[13] = {};
+        std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), 12));
+        out.insert(out.end(), field, field + 13);
+        const auto n = static_cast<std::uint32_t>(bytes.size());
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(n >> (8 * i)));
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    }
+    return out;
+}
+
+TEST_F(GameTablesFolder, TheHostageSpriteComesFromTheFirstLevelsHostage) {
+    write(dir_ / "DESCENT.PIG", pigBytes(tables()));
+    const std::int32_t standIn = STAND_IN_GAME_VALUES.hostageVclip;
+    EXPECT_EQ(gameValuesFromGame(dir_)->hostageVclip, standIn);  // no archive
+    struct Row {
+        const char* why;
+        Bytes archive;
+        std::int32_t sprite;
+    };
+    const Row rows[] = {
+        {"the first level's hostage", hog({{"briefing.txb", Bytes(9, 1)}, {"LEVEL01.RDL", firstLevel(33)}}), 33},
+        {"no first level", hog({{"level02.rdl", firstLevel(33)}}), standIn},
+        {"a first level that isn't one", hog({{"level01.rdl", Bytes(40, 7)}}), standIn},
+        {"a sprite past the game's clips", hog({{"level01.rdl", firstLevel(200)}}), standIn},
+        {"no archive but a file of its name", Bytes{'X'}, standIn},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        write(dir_ / "descent.hog", row.archive);
+        const Result<GameValues> v = gameValuesFromGame(dir_);
+        ASSERT_TRUE(v.ok()) << v.message();
+        EXPECT_EQ(v->hostageVclip, row.sprite);
+    }
 }
 
 }  // namespace

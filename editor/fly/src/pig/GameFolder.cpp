@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "cubrik/Platform.h"
+#include "cubrik/fly/GameRecords.h"
+#include "cubrik/fly/TexturedLevel.h"
 #include "cubrik/fly/pig/GamePack.h"
 #include "cubrik/fly/pig/GameTables.h"
 
@@ -218,7 +220,21 @@ Result<GameValues> gameValuesFromGame(const fs::path& folderOrPig) {
     if (!bytes) return bytes.error();
     Result<PigFile> read = readPig(*bytes, nameOf(pig));
     if (!read) return read.error();
-    return gameValuesFromPig(*read);
+    Result<GameValues> values = gameValuesFromPig(*read);
+    if (!values) return values;
+    // Best effort: without the archive or its first level the hostage keeps its stand-in.
+    Archive archive(pig.parent_path());
+    if (auto level = archive.file("level01.rdl"); level && *level)
+        if (auto sprite = hostageSprite(**level)) values->hostageVclip = *sprite;
+    return values;
+}
+
+std::optional<std::int32_t> hostageSprite(std::span<const std::uint8_t> level) {
+    Result<GameRecords> records = readGameRecords(level);
+    if (!records) return std::nullopt;
+    for (const ObjectRecord& o : records->objects)
+        if (o.type == OBJ_HOSTAGE && o.vclip >= 0 && o.vclip < MAX_VCLIPS) return o.vclip;
+    return std::nullopt;
 }
 
 }  // namespace cubrik::pig

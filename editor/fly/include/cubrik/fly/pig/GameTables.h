@@ -4,6 +4,8 @@
 // registered DESCENT.PIG the way the game reads them at start-up (`bm.cpp: properties_read_cmp`).
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <span>
 
 #include "cubrik/Result.h"
 #include "cubrik/fly/pig/PigFile.h"
@@ -36,6 +38,12 @@ inline constexpr std::uint16_t WCF_HIDDEN = 8;
 Result<GameValues> gameValuesFromPig(const PigFile& pig);
 
 // The same from a game folder (its DESCENT.PIG, the name in any case) or from the file itself.
+// The hostage's sprite comes from a hostage in the game's first level (LEVEL01.RDL in
+// DESCENT.HOG beside the texture file) when there is one.
 Result<GameValues> gameValuesFromGame(const std::filesystem::path& folderOrPig);
+
+// The sprite of the first hostage in a first-game level file; nothing when it holds none or
+// can't be read.
+std::optional<std::int32_t> hostageSprite(std::span<const std::uint8_t> level);
 
 }  // namespace cubrik::pig
