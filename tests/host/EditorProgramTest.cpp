@@ -1,9 +1,11 @@
 // The whole desktop program in one process, as main() puts it together, on a private home:
 // start-up, an edit and its undo, export, Fly mode and back, and closing with the level saved.
 #include "ProgramHarness.h"
+#include "../fly/pig/GameTablesData.h"
 
 #include "cubrik/app/window/EditorShell.h"
 #include "cubrik/app/window/Panels.h"
+#include "cubrik/fly/GameRecords.h"
 #include "cubrik/fly/PackLoader.h"
 #include "cubrik/app/fly/FlyView.h"
 #include "cubrik/host/textures/DesktopTextures.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -63,6 +66,23 @@ private:
 bool fileHas(const QString& file, const QByteArray& text) {
     QFile f(test::documents() + "/" + file);
     return f.open(QIODevice::ReadOnly) && f.readAll().contains(text);
+}
+
+// A registered DESCENT.PIG whose tables offer doors from clip 1 on and name a reactor model.
+constexpr int GAME_DATA_DOOR_CLIP = 1;
+test::Bytes gameDataPig() {
+    test::TestTables t;
+    t.wallClips = {{3, 4, 0}, {3, 5, 0}};
+    t.powerupVclips = {0, 1, 2};
+    t.models = {{0x50000, 100}, {0x9C4D1, 37}};
+    t.objectTypes = {{4, 1}};  // the reactor's
+    test::TestPig p;
+    p.textures.assign(10, 1);
+    p.vclips.assign(12, {1});
+    p.afterClips = test::makeTables(t).bytes;
+    p.padAfterTables = 0;
+    p.sounds = 0;
+    return test::makePig(p);
 }
 
 void freshFolder() {
@@ -392,6 +412,44 @@ private slots:
         p.shell->commands().run(Command::ExportLevel);
         QVERIFY(QDir(QDir::home().filePath("Downloads")).exists("hall.rdl"));
         shoot(p.window, "program-exit");
+
+        // The exit door takes its look from the game's data: the list says so until the game's
+        // folder is chosen, and then the level file's doors carry the game's own clip.
+        const std::string doorsNote = "Doors take their look from the game's data";
+        QVERIFY(listed(doorsNote));
+        const QString gameFolder = QDir::home().filePath("Descent");
+        QVERIFY(QDir().mkpath(gameFolder));
+        {
+            const test::Bytes pig = gameDataPig();
+            QFile file(QDir(gameFolder).filePath("DESCENT.PIG"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(reinterpret_cast<const char*>(pig.data()), static_cast<qint64>(pig.size()));
+        }
+        QAction* gameAction = nullptr;
+        for (QAction* a : p.shell->productMenu()->actions())
+            if (a->text() == "Game…") gameAction = a;
+        QVERIFY(gameAction);
+        gameAction->trigger();
+        auto* game = p.shell->findChild<GameDialog*>("gameDialog");
+        QVERIFY(game);
+        game->dataField()->setText(gameFolder);
+        game->accept();
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->build().ofPresent && !listed(doorsNote) && p.shell->exportButton()->isEnabled(),
+                                 20000);
+        QDir downloads(QDir::home().filePath("Downloads"));
+        const QStringList before = downloads.entryList({"*.rdl"});
+        p.shell->commands().run(Command::ExportLevel);
+        QStringList after = downloads.entryList({"*.rdl"});
+        for (const QString& old : before) after.removeAll(old);
+        QCOMPARE(after.size(), 1);
+        QFile exported(downloads.filePath(after[0]));
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        const QByteArray bytes = exported.readAll();
+        auto records = readGameRecords({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                        static_cast<std::size_t>(bytes.size())});
+        QVERIFY(records.ok());
+        QVERIFY(!records->walls.empty());
+        for (const WallRecord& w : records->walls) QCOMPARE(w.clip, GAME_DATA_DOOR_CLIP);
         p.window.close();
         QTRY_VERIFY_WITH_TIMEOUT(!p.window.isVisible(), 5000);
     }
