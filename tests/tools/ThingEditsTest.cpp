@@ -1,5 +1,7 @@
 #include "cubrik/tools/ThingEdits.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "Helpers.h"
@@ -120,6 +122,31 @@ TEST(ThingEdits, AddChangeDuplicateDeleteKeepIdsFreshAndPlacesInBounds) {
     EXPECT_EQ(gone->state->things.size(), 1u);
     EXPECT_EQ(deleteThing(gone->state, "n2").message(), NO_SUCH_THING);
     EXPECT_EQ(gone->state->rooms, b->rooms) << "the boxes are shared, untouched";
+}
+
+// Pasted again and again near the level's edge, every copy finds a place of its own: along x
+// while there is room, then back the other way.
+TEST(ThingEdits, PastesNearTheEdgeNeverStack) {
+    for (double from : {0.0, 29975.0, 29980.0, 29995.0, 30000.0, -30000.0}) {
+        SCOPED_TRACE(from);
+        auto b = stateOf({box("n1", 0, 0, 0, 100, 100, 100)});
+        Thing copied = reactor({from, 50, 50});
+        auto added = addThing(b, copied, countingIds());
+        ASSERT_TRUE(added);
+        BlockoutRef state = added->state;
+        for (int n = 0; n < 4; ++n) {
+            auto pasted = pasteThing(state, state->things[0], countingIds());
+            ASSERT_TRUE(pasted);
+            state = pasted->state;
+        }
+        std::vector<double> xs;
+        for (const Thing& t : state->things) {
+            EXPECT_TRUE(POSITION_BOUND.holds(t.at.x)) << t.at.x;
+            xs.push_back(t.at.x);
+        }
+        std::sort(xs.begin(), xs.end());
+        EXPECT_EQ(std::adjacent_find(xs.begin(), xs.end()), xs.end()) << "two things share x " << from;
+    }
 }
 
 TEST(ThingEdits, ASelectedThingIsDeletedDuplicatedAndUndoneLikeABox) {

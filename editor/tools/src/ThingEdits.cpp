@@ -161,12 +161,21 @@ Result<ToolEdit> pasteThing(const BlockoutRef& b, const Thing& copied, const IdS
     auto taken = [&b](V3 at) {
         return std::any_of(b->things.begin(), b->things.end(), [at](const Thing& t) { return t.at == at; });
     };
-    // Along x while there is room that way, else back the other way.
-    const double step = copy.at.x + THING_COPY_STEP <= MAX_POSITION ? THING_COPY_STEP : -THING_COPY_STEP;
-    for (int n = 0; taken(copy.at) && n < 100; ++n) {
-        const double next = copy.at.x + step;
-        if (!POSITION_BOUND.holds(next)) break;
-        copy.at.x = next;
+    // The first free place along x, else the other way once the level's edge is reached.
+    if (taken(copy.at)) {
+        const V3 from = copy.at;
+        for (double step : {THING_COPY_STEP, -THING_COPY_STEP}) {
+            V3 at = from;
+            for (int n = 0; taken(at) && n < 100; ++n) {
+                const double next = at.x + step;
+                if (!POSITION_BOUND.holds(next)) break;
+                at.x = next;
+            }
+            if (!taken(at)) {
+                copy.at = at;
+                break;
+            }
+        }
     }
     return addThing(b, std::move(copy), ids);
 }
