@@ -190,8 +190,10 @@ Status packOutputAllowed(const fs::path& folderOrPig, const std::optional<fs::pa
     return success();
 }
 
-Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
-                                               const std::optional<fs::path>& palette) {
+namespace {
+
+// The texture file itself, or the one in a game folder (the name in any case).
+Result<fs::path> pigIn(const fs::path& folderOrPig) {
     std::error_code ec;
     fs::path pig = folderOrPig;
     if (fs::is_directory(folderOrPig, ec)) {
@@ -201,21 +203,24 @@ Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
                          " has no DESCENT.PIG: choose the folder the game is installed in."};
         pig = *found;
     }
-    Result<GameFiles> files = findGameFiles(pig, palette);
+    return pig;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> packFromGame(const fs::path& folderOrPig,
+                                               const std::optional<fs::path>& palette) {
+    Result<fs::path> pig = pigIn(folderOrPig);
+    if (!pig) return pig.error();
+    Result<GameFiles> files = findGameFiles(*pig, palette);
     if (!files) return files.error();
     return packFromGameFiles(*files);
 }
 
 Result<GameValues> gameValuesFromGame(const fs::path& folderOrPig) {
-    std::error_code ec;
-    fs::path pig = folderOrPig;
-    if (fs::is_directory(folderOrPig, ec)) {
-        const auto found = fileInFolder(folderOrPig, "descent.pig");
-        if (!found)
-            return Error{platform::utf8FromPath(folderOrPig) +
-                         " has no DESCENT.PIG: choose the folder the game is installed in."};
-        pig = *found;
-    }
+    Result<fs::path> found = pigIn(folderOrPig);
+    if (!found) return found.error();
+    const fs::path& pig = *found;
     Result<std::vector<std::uint8_t>> bytes = readWhole(pig, PIG_READ_LIMIT);
     if (!bytes) return bytes.error();
     Result<PigFile> read = readPig(*bytes, nameOf(pig));
