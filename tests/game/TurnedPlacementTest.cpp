@@ -104,7 +104,8 @@ TEST(TurnedPlacement, EveryShapeTouchingOrNearAWallIsBuiltOrTold) {
         table << "\n";
     }
     std::cout << table.str() << built << " of " << all << " built, " << sound << " sound\n";
-    EXPECT_GE(built, 89);
+    EXPECT_GE(built, 91);
+    EXPECT_GE(sound, 78);
 }
 
 bool builtAround(const Segments& segs, const RoomRef& solid) {
@@ -226,6 +227,7 @@ TEST(TurnedPlacement, RandomSmallLevelsAreSoundInTheGamesEyesOrSaySo) {
         }
     }
     std::cout << built << " of " << solids << " turned solids built\n";
+    EXPECT_GE(built, 28);
 }
 
 }  // namespace

@@ -120,19 +120,26 @@ public:
           openings_(openings),
           relax_(relax),
           frame_(frameOf(*solid)) {
-        const bool walls = !wallStart(cage, *solid).walls.empty();
+        const WallStart plain = wallStart(cage, *solid);
+        const bool walls = !plain.walls.empty();
         throughWall_ = !shaped(*solid) && walls;
         // A shape near a wall it doesn't reach may still stand on a footing out to it.
         footings_ = shaped(*solid) && !wallStart(cage, *solid, FOOTINGS[0]).walls.empty();
+        if (shaped(*solid))
+            for (const Wall& w : plain.walls) touching_ = touching_ || w.touches;
     }
 
     std::optional<Segments> run() {
         searchOnce();
+        // A shape on a wall, or on a footing, that no fill suits is tried again with its start
+        // found through its middle: the start just off a flat end can lie outside it further in.
+        if (touching_ && !settled()) searchThroughMiddle();
         if (footings_)
             for (double lift : FOOTINGS) {
                 if (settled()) break;
                 lift_ = lift;
                 searchOnce();
+                if (!settled()) searchThroughMiddle();
             }
         return bestSegs_;
     }
@@ -159,6 +166,12 @@ private:
             }
             if (stop) break;
         }
+    }
+
+    void searchThroughMiddle() {
+        throughMiddle_ = true;
+        searchOnce();
+        throughMiddle_ = false;
     }
 
     // The best so far is sound and fold-free: no try with whole or flat false is made.
@@ -190,6 +203,7 @@ private:
         opt.flat = flat;
         opt.outlined = outlined;
         opt.lift = lift_;
+        opt.throughMiddle = throughMiddle_;
         if (tries_ >= MOST_TRIES) return std::nullopt;
         auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
         if (!fill) return std::nullopt;
@@ -286,6 +300,8 @@ private:
     Frame frame_;
     bool throughWall_ = false;
     bool footings_ = false;
+    bool touching_ = false;
+    bool throughMiddle_ = false;
     double lift_ = 0;
     int tries_ = 0;
     Measures best_;
