@@ -34,10 +34,6 @@ constexpr double ON_ONE_FACE = 0.6;
 constexpr double STRAIGHT_ENOUGH = 0.1;
 // More unsound segments than this after two rings: a third won't help.
 constexpr int CLOSE = 3;
-// Relaxed fills tried in one search of a cage (and on each footing): the likeliest choices come
-// first, and a cage that none of them suits rarely suits a later one, while each costs a
-// relaxation.
-constexpr int MOST_TRIES = 16;
 
 constexpr std::array<std::array<int, 2>, 4> PAIRS = {{{1, 2}, {2, 1}, {2, 2}, {1, 1}}};
 // A shape by its walls that no fill suits is tried again standing on a footing taken this
@@ -51,8 +47,9 @@ void add(Key& k, double v) { k.push_back(std::bit_cast<std::uint64_t>(v + 0.0));
 void add(Key& k, V3 p) { add(k, p.x), add(k, p.y), add(k, p.z); }
 
 Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
-          const std::vector<Opening>& openings) {
+          const std::vector<Opening>& openings, int mostTries) {
     Key k;
+    k.push_back(static_cast<std::uint64_t>(mostTries));
     for (int v : {r.x, r.y, r.z, r.w, r.h, r.d, static_cast<int>(r.shape), r.axis})
         k.push_back(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     k.push_back(r.rot ? 1 : 0);
@@ -112,13 +109,14 @@ struct Measures {
 class Search {
 public:
     Search(const Span& cage, const RoomRef& room, const AxisCuts& cuts, const RoomRef& solid,
-           const std::vector<Opening>& openings, const Relaxer& relax)
+           const std::vector<Opening>& openings, const Relaxer& relax, int mostTries)
         : cage_(cage),
           room_(room),
           cuts_(cuts),
           solid_(solid),
           openings_(openings),
           relax_(relax),
+          mostTries_(mostTries),
           frame_(frameOf(*solid)) {
         const WallStart plain = wallStart(cage, *solid);
         const bool walls = !plain.walls.empty();
@@ -158,7 +156,7 @@ private:
                     break;
                 }
                 for (const auto& pair : PAIRS) {
-                    if (tries_ >= MOST_TRIES) return;
+                    if (tries_ >= mostTries_) return;
                     tryPair(flat, whole, pair);
                     if (settled() && best_.lost == 0 && best_.dent <= STRAIGHT_ENOUGH)
                         break;
@@ -204,7 +202,7 @@ private:
         opt.outlined = outlined;
         opt.lift = lift_;
         opt.throughMiddle = throughMiddle_;
-        if (tries_ >= MOST_TRIES) return std::nullopt;
+        if (tries_ >= mostTries_) return std::nullopt;
         auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
         if (!fill) return std::nullopt;
         ++tries_;
@@ -297,6 +295,7 @@ private:
     RoomRef solid_;
     const std::vector<Opening>& openings_;
     const Relaxer& relax_;
+    int mostTries_;
     Frame frame_;
     bool throughWall_ = false;
     bool footings_ = false;
@@ -323,9 +322,9 @@ RadialBest handOut(const RadialBest& cached, const RoomRef& room, const RoomRef&
 
 std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
                                      const RoomRef& solid, const std::vector<Opening>& openings,
-                                     const Relaxer& relax) {
+                                     const Relaxer& relax, int mostTries) {
     if (!solid || !real(*solid)) return std::nullopt;
-    const Key key = keyOf(cage, cuts, *solid, openings);
+    const Key key = keyOf(cage, cuts, *solid, openings, mostTries);
     Cache& c = cache();
     {
         std::lock_guard hold(c.lock);
@@ -335,7 +334,7 @@ std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, cons
             return handOut(*found->second, room, solid);
         }
     }
-    auto best = Search(cage, room, cuts, solid, openings, relax).run();
+    auto best = Search(cage, room, cuts, solid, openings, relax, mostTries).run();
     std::shared_ptr<const RadialBest> stored;
     if (best) {
         const bool sound = unsound(*best) == 0;
