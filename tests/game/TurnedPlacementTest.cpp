@@ -107,8 +107,8 @@ TEST(TurnedPlacement, EveryShapeTouchingOrNearAWallIsBuiltOrTold) {
         table << "\n";
     }
     std::cout << table.str() << built << " of " << all << " built, " << sound << " sound\n";
-    EXPECT_GE(built, 92);
-    EXPECT_GE(sound, 79);
+    EXPECT_GE(built, 94);
+    EXPECT_GE(sound, 81);
 }
 
 bool builtAround(const Segments& segs, const RoomRef& solid) {
