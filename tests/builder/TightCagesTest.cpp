@@ -77,7 +77,7 @@ TEST(TightCages, ASphereTriesMorePiecesFirst) {
     EXPECT_EQ(cages,
               withPer({{{14, 0, 14}, {86, 41, 86}}, ROOM, {{24, 0, 24}, {76, 31, 76}}, {{34, 0, 34}, {66, 21, 66}},
                   {{29, 0, 29}, {71, 26, 71}}, {{19, 0, 19}, {81, 36, 81}}, {{32, 0, 32}, {68, 23, 68}}},
-                      {4, 3, 2}));
+                      {4, 3, 2, 1}));
 }
 
 TEST(TightCages, NoneThroughAThinWallIntoSpaceBeyond) {
