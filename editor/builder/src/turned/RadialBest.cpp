@@ -20,8 +20,6 @@
 namespace cubrik {
 namespace {
 
-// The cache is emptied, not trimmed, when it is full.
-constexpr std::size_t CACHE_LIMIT = 100;
 // Fills are relaxed a little further than the default, and for longer: a fill's corners are
 // many and tightly held.
 constexpr double FILL_GOAL = 0.03;
@@ -337,12 +335,14 @@ std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, cons
     auto best = Search(cage, room, cuts, solid, openings, relax, mostTries).run();
     std::shared_ptr<const RadialBest> stored;
     if (best) {
+        // An unsound fill is never built: only that it is unsound is kept.
         const bool sound = unsound(*best) == 0;
-        stored = std::make_shared<const RadialBest>(RadialBest{std::move(*best), sound});
+        stored = std::make_shared<const RadialBest>(
+            RadialBest{sound ? std::move(*best) : Segments{}, sound});
     }
     {
         std::lock_guard hold(c.lock);
-        if (c.entries.size() >= CACHE_LIMIT) c.entries.clear();
+        if (c.entries.size() >= RADIAL_FILLS_KEPT) c.entries.clear();
         c.entries[key] = stored;
     }
     if (!stored) return std::nullopt;

@@ -24,9 +24,13 @@ struct Opening {
 };
 
 struct RadialBest {
-    Segments segs;
+    Segments segs;       // none when it is unsound
     bool sound = false;  // every segment is sound
 };
+
+// Fills cached, at most: the cache is emptied, not trimmed, when it is full. A solid searches up
+// to a few dozen cages, and a level's rebuild after an edit elsewhere wants all of them kept.
+inline constexpr std::size_t RADIAL_FILLS_KEPT = 500;
 
 // Relaxed fills tried in one search of a cage (and on each footing): the likeliest choices come
 // first, and a cage that none of them suits rarely suits a later one, while each costs a
