@@ -243,7 +243,7 @@ TEST(TurnedPlacement, RandomSmallLevelsAreSoundInTheGamesEyesOrSaySo) {
         }
     }
     std::cout << built << " of " << solids << " turned solids built\n";
-    EXPECT_GE(built, 38);
+    EXPECT_GE(built, 39);
 }
 
 }  // namespace

@@ -12,8 +12,7 @@
 namespace cubrik {
 namespace {
 
-// A solid's tight cages searched in full, in order; the rest get a search this short, or half
-// that when cut finer than in two (each try then costs the most).
+// A solid's tight cages searched in full, in order; the rest get a search this short.
 constexpr std::size_t FULLY_SEARCHED = 6;
 constexpr int BRIEFLY_SEARCHED = 8;
 
@@ -80,9 +79,7 @@ std::optional<TakenCage> cageFor(const RoomRef& solid, const Pieces& pieces,
     const std::size_t n = at == pick.end() ? 0 : static_cast<std::size_t>(at->second);
     if (n >= tight.size()) return std::nullopt;
     // The first cages get a full search; the later ones, less likely, a short one each.
-    const int tries = n < FULLY_SEARCHED ? MOST_FILL_TRIES
-                      : tight[n].per > 2  ? BRIEFLY_SEARCHED / 2
-                                          : BRIEFLY_SEARCHED;
+    const int tries = n < FULLY_SEARCHED ? MOST_FILL_TRIES : BRIEFLY_SEARCHED;
     return TakenCage{tight[n].cage, solid, nullptr, tight[n].per, tries};
 }
 
