@@ -1,6 +1,7 @@
 // Turned solids in the whole build: one in a margin cage and one in a tight cage, cold and from
 // the caches, and an edit elsewhere in a level with ten of them; shapes touching walls, the
-// hardest alone and ten in a level, cold and after an edit elsewhere.
+// hardest alone and ten in a level, cold and after an edit elsewhere; the slowest of random
+// small levels, cold.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -153,6 +154,25 @@ void BM_HardSolidCold(benchmark::State& state) {
     state.counters["around"] = static_cast<double>(around);
 }
 BENCHMARK(BM_HardSolidCold)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The slowest solids of random small levels, each alone in its rooms and given up after every
+// tight cage is searched: a cylinder leaning near a wall where two rooms meet, and a thin box
+// standing on the floor by a wall.
+void BM_RandomLevelSolidCold(benchmark::State& state) {
+    const BlockoutRef b =
+        state.range(0) == 0
+            ? blockoutOf({roomAt("room0", 0, 0, 0, 140, 60, 80), roomAt("room1", 140, 0, 0, 140, 100, 120),
+                          solidAt("solid", 237, 12, 56, {0, 37, -35}, Shape::Cylinder, {35, 45, 13})})
+            : blockoutOf({roomAt("room0", 0, 0, 0, 140, 60, 120), roomAt("room1", 140, 0, 0, 160, 100, 100),
+                          roomAt("room2", 300, 0, 0, 140, 100, 160),
+                          solidAt("solid", 214, 0, 19, {0, 33, 0}, Shape::Box, {11, 35, 21})});
+    for (auto _ : state) {
+        forgetClearances();
+        forgetRadialFills();
+        benchmark::DoNotOptimize(buildSegments(b).data());
+    }
+}
+BENCHMARK(BM_RandomLevelSolidCold)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Ten rooms 100 x 60 x 100 in a row, each with a turned solid touching its walls: cylinders and
 // cones standing on the floor, spheres resting on it, boxes floor to ceiling; and a box far off

@@ -51,9 +51,13 @@ TEST(TightCages, CutBackAtTheFloorThenGrownSnugAllTheWayAndSmall) {
     };
     const Case cases[] = {
         {"resting on the floor", 0, Span{{34, 0, 34}, {66, 21, 66}},
-         withPer({{{14, 0, 14}, {86, 41, 86}}, ROOM, {{24, 0, 24}, {76, 31, 76}}}, {2, 3})},
+         withPer({{{14, 0, 14}, {86, 41, 86}}, ROOM, {{24, 0, 24}, {76, 31, 76}}, {{34, 0, 34}, {66, 21, 66}},
+                  {{29, 0, 29}, {71, 26, 71}}, {{19, 0, 19}, {81, 36, 81}}, {{32, 0, 32}, {68, 23, 68}}},
+                 {2, 3, 1})},
         {"through the floor", -5, Span{{34, 0, 34}, {66, 16, 66}},
-         withPer({{{14, 0, 14}, {86, 36, 86}}, ROOM, {{24, 0, 24}, {76, 26, 76}}}, {2, 3})},
+         withPer({{{14, 0, 14}, {86, 36, 86}}, ROOM, {{24, 0, 24}, {76, 26, 76}}, {{34, 0, 34}, {66, 16, 66}},
+                  {{29, 0, 29}, {71, 21, 71}}, {{19, 0, 19}, {81, 31, 81}}, {{32, 0, 32}, {68, 18, 68}}},
+                 {2, 3, 1})},
         // No cut short of the middle clears the floor.
         {"middle on the floor", -10, std::nullopt, {}},
         {"all below the floor", -30, std::nullopt, {}},
@@ -71,7 +75,9 @@ TEST(TightCages, ASphereTriesMorePiecesFirst) {
     auto cages =
         tightCages(turned45At(40, 0, 40, Shape::Sphere), space.freeTest(), space.blockedTest());
     EXPECT_EQ(cages,
-              withPer({{{14, 0, 14}, {86, 41, 86}}, ROOM, {{24, 0, 24}, {76, 31, 76}}}, {4, 3, 2}));
+              withPer({{{14, 0, 14}, {86, 41, 86}}, ROOM, {{24, 0, 24}, {76, 31, 76}}, {{34, 0, 34}, {66, 21, 66}},
+                  {{29, 0, 29}, {71, 26, 71}}, {{19, 0, 19}, {81, 36, 81}}, {{32, 0, 32}, {68, 23, 68}}},
+                      {4, 3, 2, 1}));
 }
 
 TEST(TightCages, NoneThroughAThinWallIntoSpaceBeyond) {
@@ -126,10 +132,11 @@ TEST(TightCages, FreeTestBoundsTheGrowth) {
     Room solid = turned45At(40, 0, 40);
     auto notPastX70 = [&](const Span& s) { return space.blocked(s).empty() && s.hi.x <= 70; };
     auto cages = tightCages(solid, notPastX70, space.blockedTest());
-    ASSERT_EQ(cages.size(), 6u);
+    ASSERT_EQ(cages.size(), 21u);
     EXPECT_EQ(cages[0].cage, (Span{{14, 0, 14}, {70, 41, 86}}));
-    EXPECT_EQ(cages[2].cage, (Span{{0, 0, 0}, {70, 60, 100}}));
-    EXPECT_EQ(cages[4].cage, (Span{{24, 0, 24}, {70, 31, 76}}));
+    EXPECT_EQ(cages[3].cage, (Span{{0, 0, 0}, {70, 60, 100}}));
+    EXPECT_EQ(cages[6].cage, (Span{{24, 0, 24}, {70, 31, 76}}));
+    EXPECT_EQ(cages[9].cage, (Span{{34, 0, 34}, {66, 21, 66}}));
     // A least that is not free gives nothing.
     EXPECT_TRUE(tightCages(
                     solid, [](const Span&) { return false; }, space.blockedTest())

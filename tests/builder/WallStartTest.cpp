@@ -76,6 +76,18 @@ TEST(WallStart, AShapeOnTheFloorIsMeasuredOnItsFooting) {
     EXPECT_EQ(wallStart(cage, diamondAt(40, 0, 40)).lift[0], 0);
 }
 
+// A cone standing on its base: just off the floor every point of the base is about as deep, so
+// the start found there can lie outside the cone further up. Judged through its middle, the
+// start lies under its tip.
+TEST(WallStart, AConeOnItsBaseStartsUnderItsTipJudgedThroughItsMiddle) {
+    const Room cone = solidAt(103, 0, 33, 11, 18, 21, {0, 25, 0}, Shape::Cone);
+    const Span cage{{78, 0, 10}, {120, 39, 77}};
+    const WallStart middle = wallStart(cage, cone, 0, true);
+    ASSERT_EQ(middle.walls, (std::vector<Wall>{{1, -1, 0, true}}));
+    expectNear(middle.o, {108.5, 0, 43.5}, 1);
+    EXPECT_GT(length(wallStart(cage, cone).o - middle.o), 2);
+}
+
 TEST(WallStart, NoWallsStartAtTheMiddle) {
     WallStart s = wallStart({{20, 5, 20}, {80, 55, 80}}, diamondAt(40, 20, 40));
     EXPECT_TRUE(s.walls.empty());

@@ -74,9 +74,10 @@ SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
             fillCages(cages, firstCage, contacts, pieces, cuts, segs);
         if (segs.size() > MOST) return {{}, segs.size()};
         if (!unsound.empty()) {
-            // Each retry raises a pick, and a solid past its last tight cage gets none: the
-            // retries end.
-            for (const Room* r : unsound) ++pick[r];
+            // Each retry raises the pick of the first unsound solid only: its new cage changes
+            // its neighbours' cuts, and with them fills that may come out sound. A solid past
+            // its last tight cage gets none: the retries end.
+            ++pick[unsound.front()];
             continue;
         }
         warp(*b, segs);

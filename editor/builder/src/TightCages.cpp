@@ -12,11 +12,14 @@ namespace {
 
 constexpr int MOST_ROUNDS = 12;
 constexpr std::array<double, 6> GROWTH_STEPS = {32, 16, 8, 4, 2, 1};
-// How far a cage may grow beyond its least, per try: snug first, then all there is, then small.
-constexpr std::array<double, 3> GROWTH_LIMITS = {20, 60, 10};
-// Pieces each way to try in a cage: a sphere's round faces want more.
-constexpr std::array<int, 3> SPHERE_PER = {4, 3, 2};
-constexpr std::array<int, 2> BOX_PER = {2, 3};
+// How far a cage may grow beyond its least, per try: snug first, then all there is, then small,
+// then the least itself and others between. Growth much past snug makes costly fills that
+// rarely suit where snug ones didn't.
+constexpr std::array<double, 7> GROWTH_LIMITS = {20, 60, 10, 0, 5, 15, 2};
+// Pieces each way to try in a cage: a sphere's round faces want more; last, any solid may take
+// a cage cut only where the solid's own box and the space around cut it.
+constexpr std::array<int, 4> SPHERE_PER = {4, 3, 2, 1};
+constexpr std::array<int, 3> BOX_PER = {2, 3, 1};
 
 double volume(const Span& s) { return (s.hi.x - s.lo.x) * (s.hi.y - s.lo.y) * (s.hi.z - s.lo.z); }
 

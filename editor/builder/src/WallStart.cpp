@@ -50,7 +50,8 @@ void forEachEdge(const std::array<V3, 8>& corners, F f) {
 
 // Through one wall: the middle of where the wall cuts the box, well inside the solid even when
 // only a corner pokes through; for a shape, the deepest point of that rectangle on the wall.
-V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const WallStart& s, V3 o) {
+V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const WallStart& s, V3 o,
+                   bool throughMiddle) {
     const Wall& w = s.walls[0];
     V3 sum, lo, hi;
     int count = 0;
@@ -74,6 +75,7 @@ V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const WallSt
         lo[a] = reach.lo[a], hi[a] = reach.hi[a];
         lo[b] = reach.lo[b], hi[b] = reach.hi[b];
     }
+    const V3 middle = boxFrameOf(r).c;
     double least = 0;
     V3 best = o;
     for (int i = 0; i < DEEPEST_GRID; ++i)
@@ -81,7 +83,12 @@ V3 singleWallStart(const Room& r, const std::array<V3, 8>& corners, const WallSt
             V3 p = o;
             p[a] = lo[a] + (hi[a] - lo[a]) * i / (DEEPEST_GRID - 1);
             p[b] = lo[b] + (hi[b] - lo[b]) * j / (DEEPEST_GRID - 1);
-            double d = depth(s.lifted(p, {0}));
+            // Judged through the middle, as the fill judges a start off the wall: at the wall
+            // itself every point of a flat end is about as deep, and the one found there can
+            // lie outside the solid further in.
+            V3 q = s.lifted(p, {0});
+            if (throughMiddle && s.lift[0] > 0) q[w.axis] = middle[w.axis];
+            double d = depth(q);
             if ((i == 0 && j == 0) || d < least) least = d, best = p;
         }
     return best;
@@ -136,7 +143,7 @@ V3 WallStart::startAt(V3 p) const {
     return q;
 }
 
-WallStart wallStart(const Span& cage, const Room& r, double lift) {
+WallStart wallStart(const Span& cage, const Room& r, double lift, bool throughMiddle) {
     WallStart s;
     const Span reach = reachOfShape(r);
     // A shape on a footing reaches out to walls it comes near.
@@ -162,7 +169,7 @@ WallStart wallStart(const Span& cage, const Room& r, double lift) {
     s.o = f.c;
     for (const Wall& w : s.walls)
         if (w.axis != s.lineAxis) s.o[w.axis] = w.at;
-    if (s.walls.size() == 1) s.o = singleWallStart(r, corners, s, s.o);
+    if (s.walls.size() == 1) s.o = singleWallStart(r, corners, s, s.o, throughMiddle);
 
     if (s.lineAxis >= 0) {
         std::array<int, 2> free{-1, -1};

@@ -118,7 +118,7 @@ TEST(TurnedBuild, OnTheFloorTakesTheFirstTightCage) {
 }
 
 // Through the floor and a wall, turned every way: no tight cage gives a sound fill. Each is
-// tried in turn (three cages, each in two and in three), the retries end, and the solid is
+// tried in turn (seven cages, each in two, in three and whole), the retries end, and the solid is
 // left out with its space open.
 TEST(TurnedBuild, RetriesEndWhenNoTightCageIsSound) {
     forgetRadialFills();
@@ -128,7 +128,7 @@ TEST(TurnedBuild, RetriesEndWhenNoTightCageIsSound) {
     EXPECT_TRUE(around(segs, b->rooms[1]).empty());
     ASSERT_EQ(segs.size(), 1u);
     EXPECT_EQ(segs[0].span(), (Span{{0, 0, 0}, {100, 60, 100}}));
-    EXPECT_EQ(radialFillsCached(), 6u);
+    EXPECT_EQ(radialFillsCached(), 21u);
 }
 
 TEST(TurnedBuild, NoSpaceAtAllLeavesTheSolidOut) {

@@ -81,11 +81,11 @@ TEST(RadialBest, CacheEmptiesWhenFull) {
     forgetRadialFills();
     RoomRef solid = diamond();
     const AxisCuts cuts = evenCuts(CAGE, 2, {});
-    for (int i = 0; radialFillsCached() < 100; ++i) {
+    for (int i = 0; radialFillsCached() < RADIAL_FILLS_KEPT; ++i) {
         std::vector<Opening> far{{0, 1000.0 + i, {1000.0 + i, 0, 0}, {1000.0 + i, 1, 1}}};
         radialBest(CAGE, solid, cuts, solid, far, {});
     }
-    EXPECT_EQ(radialFillsCached(), 100u);
+    EXPECT_EQ(radialFillsCached(), RADIAL_FILLS_KEPT);
     radialBest(CAGE, solid, cuts, solid, {}, {});
     EXPECT_EQ(radialFillsCached(), 1u);
 }

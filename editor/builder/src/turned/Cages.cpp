@@ -12,6 +12,10 @@
 namespace cubrik {
 namespace {
 
+// A solid's tight cages searched in full, in order; the rest get a search this short.
+constexpr std::size_t FULLY_SEARCHED = 6;
+constexpr int BRIEFLY_SEARCHED = 8;
+
 // What is not clear space in a box: all of it when it meets a cage already taken, else what
 // the pieces of ordinary (not walled) space leave of it.
 std::vector<Span> blockedParts(const Span& box, const Pieces& pieces,
@@ -74,7 +78,9 @@ std::optional<TakenCage> cageFor(const RoomRef& solid, const Pieces& pieces,
     const auto at = pick.find(solid.get());
     const std::size_t n = at == pick.end() ? 0 : static_cast<std::size_t>(at->second);
     if (n >= tight.size()) return std::nullopt;
-    return TakenCage{tight[n].cage, solid, nullptr, tight[n].per};
+    // The first cages get a full search; the later ones, less likely, a short one each.
+    const int tries = n < FULLY_SEARCHED ? MOST_FILL_TRIES : BRIEFLY_SEARCHED;
+    return TakenCage{tight[n].cage, solid, nullptr, tight[n].per, tries};
 }
 
 AxisCuts cutsOf(const CutSets& cuts, int piece) {
@@ -158,7 +164,7 @@ std::vector<const Room*> fillCages(const std::vector<TakenCage>& cages, std::siz
         const AxisCuts at = cutsOf(cuts, piece);
         if (c.per) {
             const auto best = radialBest(c.box, c.room, at, c.solid,
-                                         openingsOf(piece, contacts, pieces), relaxFill);
+                                         openingsOf(piece, contacts, pieces), relaxFill, c.tries);
             if (!best || !best->sound) unsound.push_back(c.solid.get());
             if (best) segs.insert(segs.end(), best->segs.begin(), best->segs.end());
         } else if (auto rings = wedges(c.box, c.room, at, c.solid, true, 2 * RINGS)) {

@@ -17,6 +17,7 @@ struct TakenCage {
     RoomRef solid;
     RoomRef room;            // the room whose piece held the cage's middle
     std::optional<int> per;  // set for a tight cage: even pieces each way
+    int tries = 0;           // a tight cage: the relaxed fills its search may try on each footing
 };
 
 // For each turned real solid in drawing order, the first of its clearances that is free, else

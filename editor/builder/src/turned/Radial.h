@@ -89,7 +89,7 @@ public:
           solid_(solid),
           opt_(opt),
           box_(*solid),
-          ws_(wallStart(cage, *solid, opt.lift)),
+          ws_(wallStart(cage, *solid, opt.lift, opt.throughMiddle)),
           depth_(shapeDepth(*solid)) {}
 
     std::optional<RadialFill> run();

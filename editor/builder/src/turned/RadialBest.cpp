@@ -20,8 +20,6 @@
 namespace cubrik {
 namespace {
 
-// The cache is emptied, not trimmed, when it is full.
-constexpr std::size_t CACHE_LIMIT = 100;
 // Fills are relaxed a little further than the default, and for longer: a fill's corners are
 // many and tightly held.
 constexpr double FILL_GOAL = 0.03;
@@ -34,10 +32,6 @@ constexpr double ON_ONE_FACE = 0.6;
 constexpr double STRAIGHT_ENOUGH = 0.1;
 // More unsound segments than this after two rings: a third won't help.
 constexpr int CLOSE = 3;
-// Relaxed fills tried in one search of a cage (and on each footing): the likeliest choices come
-// first, and a cage that none of them suits rarely suits a later one, while each costs a
-// relaxation.
-constexpr int MOST_TRIES = 16;
 
 constexpr std::array<std::array<int, 2>, 4> PAIRS = {{{1, 2}, {2, 1}, {2, 2}, {1, 1}}};
 // A shape by its walls that no fill suits is tried again standing on a footing taken this
@@ -51,8 +45,9 @@ void add(Key& k, double v) { k.push_back(std::bit_cast<std::uint64_t>(v + 0.0));
 void add(Key& k, V3 p) { add(k, p.x), add(k, p.y), add(k, p.z); }
 
 Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
-          const std::vector<Opening>& openings) {
+          const std::vector<Opening>& openings, int mostTries) {
     Key k;
+    k.push_back(static_cast<std::uint64_t>(mostTries));
     for (int v : {r.x, r.y, r.z, r.w, r.h, r.d, static_cast<int>(r.shape), r.axis})
         k.push_back(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     k.push_back(r.rot ? 1 : 0);
@@ -112,27 +107,35 @@ struct Measures {
 class Search {
 public:
     Search(const Span& cage, const RoomRef& room, const AxisCuts& cuts, const RoomRef& solid,
-           const std::vector<Opening>& openings, const Relaxer& relax)
+           const std::vector<Opening>& openings, const Relaxer& relax, int mostTries)
         : cage_(cage),
           room_(room),
           cuts_(cuts),
           solid_(solid),
           openings_(openings),
           relax_(relax),
+          mostTries_(mostTries),
           frame_(frameOf(*solid)) {
-        const bool walls = !wallStart(cage, *solid).walls.empty();
+        const WallStart plain = wallStart(cage, *solid);
+        const bool walls = !plain.walls.empty();
         throughWall_ = !shaped(*solid) && walls;
         // A shape near a wall it doesn't reach may still stand on a footing out to it.
         footings_ = shaped(*solid) && !wallStart(cage, *solid, FOOTINGS[0]).walls.empty();
+        if (shaped(*solid))
+            for (const Wall& w : plain.walls) touching_ = touching_ || w.touches;
     }
 
     std::optional<Segments> run() {
         searchOnce();
+        // A shape on a wall, or on a footing, that no fill suits is tried again with its start
+        // found through its middle: the start just off a flat end can lie outside it further in.
+        if (touching_ && !settled()) searchThroughMiddle();
         if (footings_)
             for (double lift : FOOTINGS) {
                 if (settled()) break;
                 lift_ = lift;
                 searchOnce();
+                if (!settled()) searchThroughMiddle();
             }
         return bestSegs_;
     }
@@ -151,7 +154,7 @@ private:
                     break;
                 }
                 for (const auto& pair : PAIRS) {
-                    if (tries_ >= MOST_TRIES) return;
+                    if (tries_ >= mostTries_) return;
                     tryPair(flat, whole, pair);
                     if (settled() && best_.lost == 0 && best_.dent <= STRAIGHT_ENOUGH)
                         break;
@@ -159,6 +162,12 @@ private:
             }
             if (stop) break;
         }
+    }
+
+    void searchThroughMiddle() {
+        throughMiddle_ = true;
+        searchOnce();
+        throughMiddle_ = false;
     }
 
     // The best so far is sound and fold-free: no try with whole or flat false is made.
@@ -190,7 +199,8 @@ private:
         opt.flat = flat;
         opt.outlined = outlined;
         opt.lift = lift_;
-        if (tries_ >= MOST_TRIES) return std::nullopt;
+        opt.throughMiddle = throughMiddle_;
+        if (tries_ >= mostTries_) return std::nullopt;
         auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
         if (!fill) return std::nullopt;
         ++tries_;
@@ -283,9 +293,12 @@ private:
     RoomRef solid_;
     const std::vector<Opening>& openings_;
     const Relaxer& relax_;
+    int mostTries_;
     Frame frame_;
     bool throughWall_ = false;
     bool footings_ = false;
+    bool touching_ = false;
+    bool throughMiddle_ = false;
     double lift_ = 0;
     int tries_ = 0;
     Measures best_;
@@ -307,9 +320,9 @@ RadialBest handOut(const RadialBest& cached, const RoomRef& room, const RoomRef&
 
 std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
                                      const RoomRef& solid, const std::vector<Opening>& openings,
-                                     const Relaxer& relax) {
+                                     const Relaxer& relax, int mostTries) {
     if (!solid || !real(*solid)) return std::nullopt;
-    const Key key = keyOf(cage, cuts, *solid, openings);
+    const Key key = keyOf(cage, cuts, *solid, openings, mostTries);
     Cache& c = cache();
     {
         std::lock_guard hold(c.lock);
@@ -319,15 +332,17 @@ std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, cons
             return handOut(*found->second, room, solid);
         }
     }
-    auto best = Search(cage, room, cuts, solid, openings, relax).run();
+    auto best = Search(cage, room, cuts, solid, openings, relax, mostTries).run();
     std::shared_ptr<const RadialBest> stored;
     if (best) {
+        // An unsound fill is never built: only that it is unsound is kept.
         const bool sound = unsound(*best) == 0;
-        stored = std::make_shared<const RadialBest>(RadialBest{std::move(*best), sound});
+        stored = std::make_shared<const RadialBest>(
+            RadialBest{sound ? std::move(*best) : Segments{}, sound});
     }
     {
         std::lock_guard hold(c.lock);
-        if (c.entries.size() >= CACHE_LIMIT) c.entries.clear();
+        if (c.entries.size() >= RADIAL_FILLS_KEPT) c.entries.clear();
         c.entries[key] = stored;
     }
     if (!stored) return std::nullopt;

@@ -57,7 +57,9 @@ inline constexpr double NEAR_WALL = 4;
 
 // The wall start; with `lift`, a shape's cross-section on every wall is taken that share of its
 // reach (its half size across the wall) into the cage, and the faces of the cage it comes
-// within NEAR_WALL of are walls too, which it reaches on its footing.
-WallStart wallStart(const Span& cage, const Room& r, double lift = 0);
+// within NEAR_WALL of are walls too, which it reaches on its footing. With throughMiddle, a
+// shape's start on a single wall is the point deepest in the solid square to the wall through
+// its middle, rather than just off the wall.
+WallStart wallStart(const Span& cage, const Room& r, double lift = 0, bool throughMiddle = false);
 
 }  // namespace cubrik

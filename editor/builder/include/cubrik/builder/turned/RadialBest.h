@@ -24,17 +24,27 @@ struct Opening {
 };
 
 struct RadialBest {
-    Segments segs;
+    Segments segs;       // none when it is unsound
     bool sound = false;  // every segment is sound
 };
 
+// Fills cached, at most: the cache is emptied, not trimmed, when it is full. A solid searches up
+// to a few dozen cages, and a level's rebuild after an edit elsewhere wants all of them kept.
+inline constexpr std::size_t RADIAL_FILLS_KEPT = 500;
+
+// Relaxed fills tried in one search of a cage (and on each footing): the likeliest choices come
+// first, and a cage that none of them suits rarely suits a later one, while each costs a
+// relaxation.
+inline constexpr int MOST_FILL_TRIES = 16;
+
 // The best radial fill of the cage (with the room its segments belong to) around the solid,
-// relaxing each try with relax; nothing when no choice gives a fill. Cached: a second request
+// relaxing each try with relax, making at most mostTries of them on each footing; nothing when
+// no choice gives a fill. Cached: a second request
 // for the same solid, cage, cuts and openings gives copies of the cached segments, with this
 // request's room and solid, and does no fill work.
 std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
                                      const RoomRef& solid, const std::vector<Opening>& openings,
-                                     const Relaxer& relax);
+                                     const Relaxer& relax, int mostTries = MOST_FILL_TRIES);
 
 // The relaxation a fill is finished with in the build: towards convexity by 0.03, in up to
 // 4000 moves.
