@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <iostream>
 #include <random>
@@ -215,19 +212,6 @@ TEST(TurnedPlacement, RandomSmallLevelsAreSoundInTheGamesEyesOrSaySo) {
             ++solids;
             const bool isBuilt = builtAround(segs, r);
             built += isBuilt;
-            if (std::getenv("DIAG")) {
-                const Room& q = *r;
-                if (!isBuilt) {
-                    std::vector<Room> alone;
-                    for (const RoomRef& o : b->rooms) if (!o->solid || o == r) alone.push_back(*o);
-                    std::fprintf(stderr, "ALONE-BEGIN %s\n", r->name.c_str());
-                    for (const Room& o : alone) std::fprintf(stderr, "ROOM {%d,%d,%d,%d,%d,%d,%d,%d,%g,%g,%g},\n", o.solid ? 1 : 0, int(o.shape), o.x,o.y,o.z,o.w,o.h,o.d, o.rot ? (*o.rot)[0] : 0., o.rot ? (*o.rot)[1] : 0., o.rot ? (*o.rot)[2] : 0.);
-                    const BlockoutRef a = test::blockoutOf(std::move(alone));
-                    const bool ok = builtAround(*segmentsOf(a), a->rooms.back());
-                    std::fprintf(stderr, "ALONE-END built=%d\n", ok);
-                }
-                std::fprintf(stderr, "SOLID L%d %s shape=%d size=%d,%d,%d at=%d,%d,%d rot=%g,%g,%g built=%d\n", n, q.name.c_str(), int(q.shape), q.w,q.h,q.d,q.x,q.y,q.z,(*q.rot)[0],(*q.rot)[1],(*q.rot)[2], isBuilt);
-            }
             if (!isBuilt) {
                 EXPECT_TRUE(toldOf(told, r->id)) << r->name << " is not told of";
             }
@@ -246,45 +230,5 @@ TEST(TurnedPlacement, RandomSmallLevelsAreSoundInTheGamesEyesOrSaySo) {
     EXPECT_GE(built, 39);
 }
 
-}  // namespace
-}  // namespace cubrik
-
-namespace cubrik {
-namespace {
-struct DiagRoom { int solid, shape, x, y, z, w, h, d; double a, b, c; };
-const std::vector<std::vector<DiagRoom>> DIAG_CASES = {
-    {{0,0,0,0,0,120,100,160,0,0,0}, {1,0,75,1,123,11,34,23,0,36,-2},},
-    {{0,0,0,0,0,120,100,160,0,0,0}, {1,3,4,80,25,40,14,36,0,16,13},},
-    {{0,0,0,0,0,120,60,80,0,0,0}, {1,3,103,0,33,11,18,21,0,25,0},},
-    {{0,0,0,0,0,120,80,120,0,0,0}, {0,0,120,0,0,120,60,160,0,0,0}, {1,3,122,0,28,25,41,24,0,69,0},},
-    {{0,0,0,0,0,140,60,80,0,0,0}, {0,0,140,0,0,140,100,120,0,0,0}, {1,1,237,12,56,35,45,13,0,37,-35},},
-    {{0,0,0,0,0,80,100,140,0,0,0}, {0,0,80,0,0,160,60,120,0,0,0}, {1,1,87,8,23,35,34,26,0,22,39},},
-    {{0,0,0,0,0,100,60,100,0,0,0}, {1,3,24,0,27,34,41,15,0,31,0},},
-    {{0,0,0,0,0,120,80,160,0,0,0}, {1,1,34,0,51,38,40,17,0,44,0},},
-    {{0,0,0,0,0,80,80,100,0,0,0}, {1,3,0,0,48,29,31,21,0,55,0},},
-    {{0,0,0,0,0,140,60,120,0,0,0}, {0,0,140,0,0,160,100,100,0,0,0}, {0,0,300,0,0,140,100,160,0,0,0}, {1,0,214,0,19,11,35,21,0,33,0},},
-    {{0,0,0,0,0,120,60,140,0,0,0}, {1,2,37,0,0,14,14,14,0,80,40},},
-    {{0,0,0,0,0,80,80,140,0,0,0}, {1,3,34,28,14,27,17,20,0,48,0},},
-};
-TEST(TurnedDiag, Alone) {
-    if (!std::getenv("DIAGALONE")) GTEST_SKIP();
-    int built = 0, sound = 0;
-    for (std::size_t n = 0; n < DIAG_CASES.size(); ++n) {
-        std::vector<Room> rooms;
-        for (const DiagRoom& d : DIAG_CASES[n]) {
-            Room r = d.solid ? test::solidAt(Shape(d.shape), d.w, d.h, d.d, {d.a, d.b, d.c})
-                             : test::roomAt("room" + std::to_string(rooms.size()), d.x, d.y, d.z, d.w, d.h, d.d);
-            if (d.solid) { r.id = r.name = "solid"; r.x = d.x, r.y = d.y, r.z = d.z; }
-            rooms.push_back(r);
-        }
-        const BlockoutRef b = test::blockoutOf(std::move(rooms));
-        const auto t0 = std::chrono::steady_clock::now();
-        const Outcome o = outcomeOf(b);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        built += o.built; sound += o.built && o.sound;
-        std::fprintf(stderr, "CASE %zu built=%d sound=%d told=%d %.0f ms\n", n, o.built, o.sound, o.told, ms);
-    }
-    std::fprintf(stderr, "DIAG ALONE %d built %d sound of %zu\n", built, sound, DIAG_CASES.size());
-}
 }  // namespace
 }  // namespace cubrik
