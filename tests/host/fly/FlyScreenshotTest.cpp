@@ -54,7 +54,8 @@ Shot screenshot(PackSource source, const QString& path, int waitMs) {
 // Answers after `ms` with `answer`, as a slow download would.
 PackSource answersAfter(int ms, Result<PackBytes> answer) {
     return [ms, answer](int, const std::string&, std::function<void(Result<PackBytes>)> done) {
-        QTimer::singleShot(ms, [done, answer] { done(answer); });
+        // Precise: a coarse timer (Qt's default from 2 s) may fire up to 5 % early.
+        QTimer::singleShot(ms, Qt::PreciseTimer, [done, answer] { done(answer); });
     };
 }
 
