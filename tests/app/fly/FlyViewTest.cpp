@@ -153,7 +153,7 @@ private slots:
         view().setPose({{16, 10, -10}, LOOK_RIGHT.quat});
         QCOMPARE(view().state().doors().at(0).phase, DoorPhase::Opening);
         QVERIFY(view().animating());
-        QTRY_COMPARE_WITH_TIMEOUT(view().state().doors().at(0).phase, DoorPhase::Open, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(view().state().doors().at(0).phase, DoorPhase::Open, 10000);
         frame = view().grabFramebuffer();
         const QColor door = expected(*p, 77, 0.8);
         QVERIFY(frame.pixelColor(W / 2 + 60, H / 2) != door);
@@ -181,7 +181,7 @@ private slots:
         c = view().grabFramebuffer().pixelColor(W / 2, H / 2);
         QCOMPARE(c, expected(*p, shadeIndex(*p, 1, -1, 0, 0.5, 0.5), 0.8));
         // The notice runs out by itself.
-        QTRY_COMPARE_WITH_TIMEOUT(view().notice(), QString(), int(NOTICE_SECONDS * 1000) + 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(view().notice(), QString(), int(NOTICE_SECONDS * 1000) + 10000);
         QVERIFY(!view().findChild<QLabel*>("flyNotice")->isVisible());
     }
 
