@@ -121,9 +121,13 @@ void FlyView::showLevel(std::shared_ptr<const TexturedLevel> level, std::optiona
 void FlyView::rebuild() {
     if (!level_) return;
     mesh_ = buildFlyMesh(*level_, pack_.get());
-    mesh_.doors = doorVertices(*level_, pack_.get(), [this](int side) { return state_.openness(side); });
+    mesh_.doors = doorsNow();
     mesh_.shapes = standInVertices(*level_, state_.reactorDestroyed());
     meshDirty_ = true;
+}
+
+std::vector<float> FlyView::doorsNow() const {
+    return doorVertices(*level_, pack_.get(), [this](int side) { return state_.openness(side); });
 }
 
 void FlyView::stepWorld(double seconds) {
@@ -135,7 +139,7 @@ void FlyView::stepWorld(double seconds) {
 
 void FlyView::take(FlyChange change) {
     if (change.doors && level_) {
-        mesh_.doors = doorVertices(*level_, pack_.get(), [this](int side) { return state_.openness(side); });
+        mesh_.doors = doorsNow();
         doorsDirty_ = true;
         update();
     }

@@ -12,12 +12,6 @@
 namespace cubrik::pig {
 namespace {
 
-// Where the tables go on past the video clips, which readPig has read: from the file's offset of
-// its bitmaps (4 bytes), the texture count, the textures, their properties, the sounds and the
-// clips with their count.
-constexpr std::size_t EFFECTS_COUNT_AT =
-    4 + 4 + 2 * MAX_TEXTURES + 26 * MAX_TEXTURES + 2 * MAX_SOUNDS + 4 + 82 * MAX_VCLIPS;
-
 // Record sizes as the game reads them (the first game's layouts).
 constexpr std::size_t ECLIP_BYTES = 130;
 constexpr std::size_t WCLIP_BYTES = 66;  // play time, frame count, 20 frames, sounds, flags, name
@@ -108,7 +102,7 @@ GameValues readValues(const PigFile& pig, std::size_t tablesEnd) {
 
     t.section("effects");
     t.read([](ByteReader& r) {
-        r.seek(EFFECTS_COUNT_AT);
+        r.seek(AFTER_VCLIPS_AT);  // readPig has read the tables up to here
         return 0;
     });
     t.count("effects", MAX_EFFECTS);
@@ -235,17 +229,12 @@ GameValues readValues(const PigFile& pig, std::size_t tablesEnd) {
 }  // namespace
 
 Result<GameValues> gameValuesFromPig(const PigFile& pig) {
-    if (pig.kind != PigKind::Registered || !pig.tables || pig.bytes.size() < 4)
+    if (pig.kind != PigKind::Registered || !pig.tables)
         return Error{pig.fileName +
                      " keeps the game's tables in BITMAPS.BIN (shareware or version 1.0): door clips, "
                      "sprites and the reactor's model come from the registered game's DESCENT.PIG."};
-    // The tables end where the bitmaps begin: the file's first number, which readPig has
-    // checked lies within the file.
-    const std::size_t tablesEnd = static_cast<std::size_t>(pig.bytes[0]) | static_cast<std::size_t>(pig.bytes[1]) << 8 |
-                                  static_cast<std::size_t>(pig.bytes[2]) << 16 |
-                                  static_cast<std::size_t>(pig.bytes[3]) << 24;
     try {
-        return readValues(pig, std::min(tablesEnd, pig.bytes.size()));
+        return readValues(pig, std::min(pig.tablesEnd, pig.bytes.size()));
     } catch (const Failure& f) {
         return Error{f.message};
     }

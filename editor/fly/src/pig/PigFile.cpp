@@ -25,6 +25,7 @@ constexpr std::size_t VCLIPS_AT = VCLIP_COUNT_AT + 4;
 constexpr std::size_t VCLIP_BYTES = 82;
 constexpr std::size_t VCLIP_FRAMES_AT = 18;  // play time, frame count, frame time, flags, sound
 constexpr std::size_t TABLES_END = VCLIPS_AT + VCLIP_BYTES * MAX_VCLIPS;
+static_assert(TABLES_END == AFTER_VCLIPS_AT);
 
 constexpr std::uint8_t RLE_CODE = 0xE0;
 constexpr std::uint8_t RLE_COUNT = 0x1F;
@@ -175,6 +176,7 @@ Result<PigFile> readPig(std::span<const std::uint8_t> bytes, std::string_view fi
         if (u32At(bytes, VCLIP_COUNT_AT) > MAX_VCLIPS || first < TABLES_END) return Error{notPig(fileName)};
         if (first > bytes.size() - 8) return Error{cutShort(fileName)};
         dataStart = first;
+        pig.tablesEnd = first;
         pig.tables = readTables(bytes);
     }
 

@@ -25,6 +25,10 @@ inline constexpr std::uint8_t BM_SUPER_TRANSPARENT = 2;
 inline constexpr std::uint8_t BM_RLE = 8;
 inline constexpr std::uint8_t BM_RLE_BIG = 32;
 
+// Where a registered file's tables go on past the video clips (the effects' count).
+inline constexpr std::size_t AFTER_VCLIPS_AT =
+    8 + 2 * MAX_TEXTURES + 26 * MAX_TEXTURES + 2 * MAX_SOUNDS + 4 + 82 * MAX_VCLIPS;
+
 // Sizes the game recognises its files by (where the layout alone can't tell).
 inline constexpr std::size_t D1_10_PIGSIZE = 4520145;      // registered 1.0
 inline constexpr std::size_t D1_10_BIG_PIGSIZE = 7640220;  // registered 1.0, uncompressed
@@ -60,6 +64,8 @@ struct PigFile {
     bool macColours = false;          // the Macintosh files swap colours 0 and 255
     std::vector<PigBitmap> bitmaps;   // bitmap number n is bitmaps[n - 1]
     std::optional<PigTables> tables;  // for Registered only
+    // Registered only: where the game's tables end and the bitmaps begin, the file's first number.
+    std::size_t tablesEnd = 0;
 
     int count() const { return static_cast<int>(bitmaps.size()); }
     // The bitmap of that number, or nothing for the stand-in 0 and numbers past the last.

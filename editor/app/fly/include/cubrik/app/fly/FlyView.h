@@ -102,6 +102,8 @@ private:
     void updateTimer();
     void refreshMessage();
     void cameraChanged();
+    // The doors drawn as far open as each is now.
+    std::vector<float> doorsNow() const;
     void stepWorld(double seconds);
     void take(FlyChange change);
     void releaseGl();
