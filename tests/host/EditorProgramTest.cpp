@@ -417,6 +417,7 @@ private slots:
         // folder is chosen, and then the level file's doors carry the game's own clip.
         const std::string doorsNote = "Doors take their look from the game's data";
         QVERIFY(listed(doorsNote));
+        shoot(p.window, "program-game-note");
         const QString gameFolder = QDir::home().filePath("Descent");
         QVERIFY(QDir().mkpath(gameFolder));
         {
@@ -436,6 +437,7 @@ private slots:
         game->accept();
         QTRY_VERIFY_WITH_TIMEOUT(p.shell->build().ofPresent && !listed(doorsNote) && p.shell->exportButton()->isEnabled(),
                                  20000);
+        shoot(p.window, "program-game-data");
         QDir downloads(QDir::home().filePath("Downloads"));
         const QStringList before = downloads.entryList({"*.rdl"});
         p.shell->commands().run(Command::ExportLevel);

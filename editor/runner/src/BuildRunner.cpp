@@ -265,7 +265,7 @@ std::optional<std::string> gameDataNote(const Blockout& b, const GameValues& val
                           : doors ? "doors show the wall around them until they open"
                                   : "every powerup shows the same picture";
     return std::string(what) + " their look from the game's data: without the game folder, " + without +
-           " in the game. Choose the game's folder under Game….";
+           " in the game. Choose the game's folder under Game… in the product menu.";
 }
 
 std::string failedText(std::string_view error) {
