@@ -24,6 +24,7 @@ constexpr KnownBuilder KNOWN[] = {
     {"cubrik-builder 1", "29a7bee23fb09"},
     {"cubrik-builder 2", "1938fd7a0e91c7"},
     {"cubrik-builder 3", "c1e566c02c1c1"},
+    {"cubrik-builder 4", "df23003710cb3"},
 };
 
 RoomRef room(Room r) { return std::make_shared<const Room>(std::move(r)); }

@@ -40,12 +40,13 @@ SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
     constexpr auto MOST = static_cast<std::size_t>(FILE_SEGMENTS);
     const SolidPartsRef parts = solidParts(b);
     if (parts->size() > MOST_SOLID_PARTS) return {{}, parts->size() / 6};
-    Pick pick = start;
+    SolidSearches so;
+    so.pick = start;
     for (;;) {
         Pieces pieces = piecesOf(*b, *parts, MOST);
         if (pieces.size() > MOST) return {{}, pieces.size()};
         // Cages of turned solids: cut out of the pieces as they are taken, then appended.
-        const std::vector<TakenCage> cages = takeCages(*b, pieces, pick);
+        const std::vector<TakenCage> cages = takeCages(*b, pieces, so);
         const std::size_t firstCage = pieces.size();
         std::vector<Span> cageBoxes;
         for (const TakenCage& c : cages) {
@@ -70,14 +71,19 @@ SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
         addCrossingCuts(contacts, cuts);
         if (cuts.over()) return {{}, cuts.segmentCount()};
         Segments segs = cutUp(pieces, firstCage, cuts);
-        const std::vector<const Room*> unsound =
-            fillCages(cages, firstCage, contacts, pieces, cuts, segs);
+        const Filled filled = fillCages(cages, firstCage, contacts, pieces, cuts, segs);
         if (segs.size() > MOST) return {{}, segs.size()};
-        if (!unsound.empty()) {
+        if (filled.unsound) {
             // Each retry raises the pick of the first unsound solid only: its new cage changes
             // its neighbours' cuts, and with them fills that may come out sound. A solid past
-            // its last tight cage gets none: the retries end.
-            ++pick[unsound.front()];
+            // its last tight cage, or its fill budget, gets none: the retries end.
+            // The others' fills that suited are tried first next time: the new cage moves the
+            // cuts around them, and the same choices mostly still suit.
+            const Room* first = filled.unsound;
+            ++so.pick[first];
+            const auto made = filled.tries.find(first);
+            if (made != filled.tries.end()) so.spent[first] += made->second;
+            for (const auto& [solid, suited] : filled.suited) so.suited[solid] = suited;
             continue;
         }
         warp(*b, segs);

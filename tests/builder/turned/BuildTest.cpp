@@ -196,5 +196,41 @@ TEST(TurnedBuild, WarmBuildTakesTheFillFromTheCache) {
     }
 }
 
+// Rooms in a row, each with a shape touching its walls: one solid's next cage moves the cuts in
+// the other rooms, so the build is retried with the others' fills searched again (the choice
+// that suited them tried first). However warm the caches, the same level comes out, and every
+// solid is built.
+TEST(TurnedBuild, RetriesAroundOtherSolidsGiveTheSameLevelColdOrWarm) {
+    const auto level = [] {
+        std::vector<Room> rooms;
+        const Shape shapes[] = {Shape::Cylinder, Shape::Cone, Shape::Sphere, Shape::Box};
+        for (int i = 0; i < 4; ++i) {
+            Room r = room100();
+            r.id = r.name = "room" + std::to_string(i);
+            r.x = 100 * i;
+            rooms.push_back(r);
+            const bool box = shapes[i] == Shape::Box, sphere = shapes[i] == Shape::Sphere;
+            rooms.push_back(turnedAt("solid" + std::to_string(i), r.x + 40, 0, 40,
+                                     sphere ? 30 : 20, box ? 60 : sphere ? 30 : 40,
+                                     sphere ? 30 : 20, {0, 15.0 + 6 * i, 0}, shapes[i]));
+        }
+        return test::blockoutOf(std::move(rooms));
+    };
+    forgetRadialFills();
+    const BlockoutRef first = level();
+    const Segments cold = buildSegments(first);
+    for (std::size_t i = 1; i < first->rooms.size(); i += 2)
+        EXPECT_FALSE(around(cold, first->rooms[i]).empty()) << first->rooms[i]->name;
+    const Segments warm = buildSegments(level());
+    forgetRadialFills();
+    const Segments coldAgain = buildSegments(level());
+    ASSERT_EQ(warm.size(), cold.size());
+    ASSERT_EQ(coldAgain.size(), cold.size());
+    for (std::size_t i = 0; i < cold.size(); ++i) {
+        EXPECT_EQ(warm[i].pts, cold[i].pts);
+        EXPECT_EQ(coldAgain[i].pts, cold[i].pts);
+    }
+}
+
 }  // namespace
 }  // namespace cubrik

@@ -63,6 +63,41 @@ TEST(RadialBest, FirstGoodFillEndsTheSearchAndIsCached) {
     }
 }
 
+// A search reports the fills it made, cached or not; the choice it kept, given back as a hint,
+// is tried first and ends the search when it still suits; a budget stops it short.
+TEST(RadialBest, HintsAndBudgetsBoundTheSearch) {
+    forgetRadialFills();
+    RoomRef solid = diamond();
+    const AxisCuts cuts = evenCuts(CAGE, 2, {});
+    CountingRelax counting;
+    int made = 0;
+    auto best = radialBest(CAGE, solid, cuts, solid, {}, counting.relaxer(), {}, &made);
+    ASSERT_TRUE(best && best->sound);
+    const int first = made;
+    EXPECT_GT(first, 1);
+    made = 0;
+    radialBest(CAGE, solid, cuts, solid, {}, counting.relaxer(), {}, &made);
+    EXPECT_EQ(made, first) << "a cached search reports what it made";
+
+    CountingRelax hinted;
+    const FillLimits withHint{MOST_FILL_TRIES, 100, best->made};
+    auto again = radialBest(CAGE, solid, cuts, solid, {}, hinted.relaxer(), withHint, &made);
+    ASSERT_TRUE(again && again->sound);
+    EXPECT_EQ(made, 1);
+    ASSERT_EQ(again->segs.size(), best->segs.size());
+    for (std::size_t i = 0; i < best->segs.size(); ++i)
+        EXPECT_EQ(again->segs[i].pts, best->segs[i].pts);
+
+    // Two fills are not enough for this cage: the best of them is unsound, and not built.
+    CountingRelax short_;
+    auto cut = radialBest(CAGE, solid, cuts, solid, {}, short_.relaxer(),
+                          FillLimits{MOST_FILL_TRIES, 2, std::nullopt}, &made);
+    EXPECT_EQ(made, 2);
+    ASSERT_TRUE(cut);
+    EXPECT_FALSE(cut->sound);
+    EXPECT_TRUE(cut->segs.empty());
+}
+
 TEST(RadialBest, NoFillIsCachedToo) {
     forgetRadialFills();
     RoomRef solid = diamond();

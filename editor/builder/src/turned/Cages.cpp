@@ -15,6 +15,11 @@ namespace {
 // A solid's tight cages searched in full, in order; the rest get a search this short.
 constexpr std::size_t FULLY_SEARCHED = 6;
 constexpr int BRIEFLY_SEARCHED = 8;
+// The relaxed fills one solid's searches may make over all its tight cages: a solid no cage
+// suits is given up after the same work on any machine, a few seconds at most. The solids that
+// are built in the end have needed up to about 400 (in levels where other solids' cages keep
+// moving their cuts), most of them under 100.
+constexpr int SOLID_FILL_BUDGET = 400;
 
 // What is not clear space in a box: all of it when it meets a cage already taken, else what
 // the pieces of ordinary (not walled) space leave of it.
@@ -60,12 +65,12 @@ void cutOut(Pieces& pieces, const Span& cage) {
 
 std::optional<TakenCage> cageFor(const RoomRef& solid, const Pieces& pieces,
                             const std::vector<TakenCage>& taken, const std::vector<Span>& otherReach,
-                            const Pick& pick) {
+                            const SolidSearches& so) {
     const BlockedParts blocked = [&](const Span& box) { return blockedParts(box, pieces, taken); };
     const auto free = [&](const Span& box) { return blocked(box).empty(); };
     for (int margin : clearances(*solid)) {
         const Span box = cageOf(*solid, margin);
-        if (free(box)) return TakenCage{box, solid, nullptr, std::nullopt};
+        if (free(box)) return TakenCage{box, solid, nullptr, std::nullopt, {}};
     }
     // No room all round (a wall close by): as much as there is each way, without growing
     // over another turned solid's own space.
@@ -75,12 +80,20 @@ std::optional<TakenCage> cageFor(const RoomRef& solid, const Pieces& pieces,
         return free(box);
     };
     const std::vector<TightCage> tight = tightCages(*solid, freeOfOthers, blocked);
-    const auto at = pick.find(solid.get());
-    const std::size_t n = at == pick.end() ? 0 : static_cast<std::size_t>(at->second);
+    const auto at = so.pick.find(solid.get());
+    const std::size_t n = at == so.pick.end() ? 0 : static_cast<std::size_t>(at->second);
     if (n >= tight.size()) return std::nullopt;
     // The first cages get a full search; the later ones, less likely, a short one each.
     const int tries = n < FULLY_SEARCHED ? MOST_FILL_TRIES : BRIEFLY_SEARCHED;
-    return TakenCage{tight[n].cage, solid, nullptr, tight[n].per, tries};
+    const auto had = so.spent.find(solid.get());
+    const int left = SOLID_FILL_BUDGET - (had == so.spent.end() ? 0 : had->second);
+    if (left <= 0) return std::nullopt;
+    FillLimits limits{tries, left, std::nullopt};
+    const auto suited = so.suited.find(solid.get());
+    if (suited != so.suited.end() && suited->second.box == tight[n].cage &&
+        suited->second.per == tight[n].per)
+        limits.hint = suited->second.made;
+    return TakenCage{tight[n].cage, solid, nullptr, tight[n].per, limits};
 }
 
 AxisCuts cutsOf(const CutSets& cuts, int piece) {
@@ -114,7 +127,7 @@ std::vector<Opening> openingsOf(int piece, const Contacts& contacts, const Piece
 
 }  // namespace
 
-std::vector<TakenCage> takeCages(const Blockout& b, Pieces& pieces, const Pick& pick) {
+std::vector<TakenCage> takeCages(const Blockout& b, Pieces& pieces, const SolidSearches& so) {
     std::vector<RoomRef> solids;
     for (const RoomRef& r : b.rooms)
         if (turned(*r) && real(*r)) solids.push_back(r);
@@ -123,7 +136,7 @@ std::vector<TakenCage> takeCages(const Blockout& b, Pieces& pieces, const Pick& 
         std::vector<Span> otherReach;
         for (const RoomRef& other : solids)
             if (other != solid) otherReach.push_back(reachOf(*other));
-        std::optional<TakenCage> cage = cageFor(solid, pieces, taken, otherReach, pick);
+        std::optional<TakenCage> cage = cageFor(solid, pieces, taken, otherReach, so);
         if (!cage) continue;
         cage->room = roomAtMiddle(pieces, cage->box);
         if (!cage->room) continue;
@@ -154,24 +167,33 @@ void addCageCuts(const std::vector<TakenCage>& cages, std::size_t firstCage, Cut
     }
 }
 
-std::vector<const Room*> fillCages(const std::vector<TakenCage>& cages, std::size_t firstCage,
-                                   const Contacts& contacts, const Pieces& pieces,
-                                   const CutSets& cuts, Segments& segs) {
-    std::vector<const Room*> unsound;
+Filled fillCages(const std::vector<TakenCage>& cages, std::size_t firstCage,
+                 const Contacts& contacts, const Pieces& pieces, const CutSets& cuts,
+                 Segments& segs) {
+    Filled out;
     for (std::size_t i = 0; i < cages.size(); ++i) {
         const TakenCage& c = cages[i];
         const int piece = static_cast<int>(firstCage + i);
         const AxisCuts at = cutsOf(cuts, piece);
         if (c.per) {
-            const auto best = radialBest(c.box, c.room, at, c.solid,
-                                         openingsOf(piece, contacts, pieces), relaxFill, c.tries);
-            if (!best || !best->sound) unsound.push_back(c.solid.get());
+            int made = 0;
+            const auto best =
+                radialBest(c.box, c.room, at, c.solid, openingsOf(piece, contacts, pieces),
+                           relaxFill, c.limits, &made);
+            out.tries[c.solid.get()] += made;
+            if (best && best->sound) out.suited[c.solid.get()] = {c.box, *c.per, best->made};
+            if (!best || !best->sound) {
+                // The build is retried with this solid's next cage: the cages after it would
+                // be filled again then, around other cuts.
+                out.unsound = c.solid.get();
+                return out;
+            }
             if (best) segs.insert(segs.end(), best->segs.begin(), best->segs.end());
         } else if (auto rings = wedges(c.box, c.room, at, c.solid, true, 2 * RINGS)) {
             segs.insert(segs.end(), rings->begin(), rings->end());
         }
     }
-    return unsound;
+    return out;
 }
 
 }  // namespace cubrik

@@ -45,9 +45,18 @@ void add(Key& k, double v) { k.push_back(std::bit_cast<std::uint64_t>(v + 0.0));
 void add(Key& k, V3 p) { add(k, p.x), add(k, p.y), add(k, p.z); }
 
 Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
-          const std::vector<Opening>& openings, int mostTries) {
+          const std::vector<Opening>& openings, const FillLimits& limits) {
     Key k;
-    k.push_back(static_cast<std::uint64_t>(mostTries));
+    k.push_back(static_cast<std::uint64_t>(limits.mostTries));
+    k.push_back(static_cast<std::uint64_t>(limits.budget));
+    k.push_back(limits.hint ? 1 : 0);
+    if (const auto& h = limits.hint) {
+        const FillChoice& c = h->choice;
+        for (int v : {c.rings, c.pair[0], c.pair[1], int(c.whole), int(c.flat), int(c.outlined),
+                      int(c.throughMiddle), h->twisted, h->folds, h->lost})
+            k.push_back(static_cast<std::uint64_t>(v));
+        add(k, c.lift);
+    }
     for (int v : {r.x, r.y, r.z, r.w, r.h, r.d, static_cast<int>(r.shape), r.axis})
         k.push_back(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
     k.push_back(r.rot ? 1 : 0);
@@ -68,10 +77,15 @@ Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
     return k;
 }
 
+struct Entry {
+    // A fill and whether it is sound, or nullptr for a cage that had none.
+    std::shared_ptr<const RadialBest> best;
+    int tries = 0;
+};
+
 struct Cache {
     std::mutex lock;
-    // A fill and whether it is sound, or nullptr for a cage that had none.
-    std::map<Key, std::shared_ptr<const RadialBest>> entries;
+    std::map<Key, Entry> entries;
 };
 
 Cache& cache() {
@@ -107,14 +121,16 @@ struct Measures {
 class Search {
 public:
     Search(const Span& cage, const RoomRef& room, const AxisCuts& cuts, const RoomRef& solid,
-           const std::vector<Opening>& openings, const Relaxer& relax, int mostTries)
+           const std::vector<Opening>& openings, const Relaxer& relax, const FillLimits& limits)
         : cage_(cage),
           room_(room),
           cuts_(cuts),
           solid_(solid),
           openings_(openings),
           relax_(relax),
-          mostTries_(mostTries),
+          mostTries_(limits.mostTries),
+          budget_(limits.budget),
+          hint_(limits.hint),
           frame_(frameOf(*solid)) {
         const WallStart plain = wallStart(cage, *solid);
         const bool walls = !plain.walls.empty();
@@ -125,18 +141,38 @@ public:
             for (const Wall& w : plain.walls) touching_ = touching_ || w.touches;
     }
 
+    int triesMade() const { return triesMade_; }
+    FillHint made() const {
+        return {bestChoice_, int(best_.twisted), int(best_.folds), int(best_.lost)};
+    }
+
     std::optional<Segments> run() {
+        if (hint_) {
+            const FillChoice& c = hint_->choice;
+            lift_ = c.lift;
+            throughMiddle_ = c.throughMiddle;
+            tries_ = 0;
+            if (auto a = attempt(c.flat, c.whole, c.pair, c.rings, c.outlined)) finish(*a);
+            lift_ = 0;
+            throughMiddle_ = false;
+            if (best_.bad == 0 && best_.twisted <= hint_->twisted &&
+                best_.folds <= hint_->folds && best_.lost <= hint_->lost)
+                return bestSegs_;
+        }
         searchOnce();
-        // A shape on a wall, or on a footing, that no fill suits is tried again with its start
-        // found through its middle: the start just off a flat end can lie outside it further in.
-        if (touching_ && !settled()) searchThroughMiddle();
         if (footings_)
             for (double lift : FOOTINGS) {
                 if (settled()) break;
                 lift_ = lift;
                 searchOnce();
-                if (!settled()) searchThroughMiddle();
             }
+        // A shape on a wall, or on its least footing, that no fill suits is tried again with its
+        // start found through its middle: the start just off a flat end can lie outside it
+        // further in. These suit least often, so they come last.
+        lift_ = 0;
+        if (touching_ && !settled()) searchThroughMiddle();
+        lift_ = FOOTINGS[0];
+        if (footings_ && !settled()) searchThroughMiddle();
         return bestSegs_;
     }
 
@@ -154,10 +190,9 @@ private:
                     break;
                 }
                 for (const auto& pair : PAIRS) {
-                    if (tries_ >= mostTries_) return;
+                    if (tries_ >= mostTries_ || triesMade_ >= budget_) return;
                     tryPair(flat, whole, pair);
-                    if (settled() && best_.lost == 0 && best_.dent <= STRAIGHT_ENOUGH)
-                        break;
+                    if (done()) break;
                 }
             }
             if (stop) break;
@@ -172,6 +207,8 @@ private:
 
     // The best so far is sound and fold-free: no try with whole or flat false is made.
     bool settled() const { return best_.bad == 0 && best_.twisted == 0 && best_.folds == 0; }
+    // And straight, keeping every corner: nothing better is looked for.
+    bool done() const { return settled() && best_.lost == 0 && best_.dent <= STRAIGHT_ENOUGH; }
 
     bool open(V3 p) const {
         for (const Opening& o : openings_) {
@@ -187,6 +224,7 @@ private:
     struct Attempt {
         RadialFill fill;
         int bad = 0;
+        FillChoice choice;
     };
 
     std::optional<Attempt> attempt(bool flat, bool whole, std::array<int, 2> pair, int rings,
@@ -200,17 +238,19 @@ private:
         opt.outlined = outlined;
         opt.lift = lift_;
         opt.throughMiddle = throughMiddle_;
-        if (tries_ >= mostTries_) return std::nullopt;
+        if (tries_ >= mostTries_ || triesMade_ >= budget_) return std::nullopt;
         auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
         if (!fill) return std::nullopt;
         ++tries_;
+        ++triesMade_;
         if (relax_) {
             const auto& keep = fill->keep;
             relax_(fill->segs, fill->pinned,
                    [&keep](const PointKey& k, V3 p) { return keep(k, p); });
         }
         const int bad = unsound(fill->segs);
-        return Attempt{std::move(*fill), bad};
+        return Attempt{std::move(*fill), bad,
+                       FillChoice{rings, pair, whole, flat, outlined, lift_, throughMiddle_}};
     }
 
     void tryPair(bool flat, bool whole, std::array<int, 2> pair) {
@@ -245,6 +285,7 @@ private:
         if (m.betterThan(best_)) {
             best_ = m;
             bestSegs_ = segs;
+            bestChoice_ = a.choice;
         }
     }
 
@@ -294,6 +335,8 @@ private:
     const std::vector<Opening>& openings_;
     const Relaxer& relax_;
     int mostTries_;
+    int budget_;
+    std::optional<FillHint> hint_;
     Frame frame_;
     bool throughWall_ = false;
     bool footings_ = false;
@@ -301,8 +344,10 @@ private:
     bool throughMiddle_ = false;
     double lift_ = 0;
     int tries_ = 0;
+    int triesMade_ = 0;
     Measures best_;
     std::optional<Segments> bestSegs_;
+    FillChoice bestChoice_;
 };
 
 // Copies of a cached fill for this request's room and solid.
@@ -320,30 +365,35 @@ RadialBest handOut(const RadialBest& cached, const RoomRef& room, const RoomRef&
 
 std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
                                      const RoomRef& solid, const std::vector<Opening>& openings,
-                                     const Relaxer& relax, int mostTries) {
+                                     const Relaxer& relax, const FillLimits& limits,
+                                     int* triesMade) {
+    if (triesMade) *triesMade = 0;
     if (!solid || !real(*solid)) return std::nullopt;
-    const Key key = keyOf(cage, cuts, *solid, openings, mostTries);
+    const Key key = keyOf(cage, cuts, *solid, openings, limits);
     Cache& c = cache();
     {
         std::lock_guard hold(c.lock);
         auto found = c.entries.find(key);
         if (found != c.entries.end()) {
-            if (!found->second) return std::nullopt;
-            return handOut(*found->second, room, solid);
+            if (triesMade) *triesMade = found->second.tries;
+            if (!found->second.best) return std::nullopt;
+            return handOut(*found->second.best, room, solid);
         }
     }
-    auto best = Search(cage, room, cuts, solid, openings, relax, mostTries).run();
+    Search search(cage, room, cuts, solid, openings, relax, limits);
+    auto best = search.run();
+    if (triesMade) *triesMade = search.triesMade();
     std::shared_ptr<const RadialBest> stored;
     if (best) {
         // An unsound fill is never built: only that it is unsound is kept.
         const bool sound = unsound(*best) == 0;
         stored = std::make_shared<const RadialBest>(
-            RadialBest{sound ? std::move(*best) : Segments{}, sound});
+            RadialBest{sound ? std::move(*best) : Segments{}, sound, search.made()});
     }
     {
         std::lock_guard hold(c.lock);
         if (c.entries.size() >= RADIAL_FILLS_KEPT) c.entries.clear();
-        c.entries[key] = stored;
+        c.entries[key] = Entry{stored, search.triesMade()};
     }
     if (!stored) return std::nullopt;
     return handOut(*stored, room, solid);
