@@ -25,6 +25,7 @@ constexpr KnownBuilder KNOWN[] = {
     {"cubrik-builder 2", "1938fd7a0e91c7"},
     {"cubrik-builder 3", "c1e566c02c1c1"},
     {"cubrik-builder 4", "df23003710cb3"},
+    {"cubrik-builder 5", "df23003710cb3"},
 };
 
 RoomRef room(Room r) { return std::make_shared<const Room>(std::move(r)); }

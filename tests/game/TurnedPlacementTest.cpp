@@ -105,7 +105,7 @@ TEST(TurnedPlacement, EveryShapeTouchingOrNearAWallIsBuiltOrTold) {
     }
     std::cout << table.str() << built << " of " << all << " built, " << sound << " sound\n";
     EXPECT_GE(built, 94);
-    EXPECT_GE(sound, 81);
+    EXPECT_GE(sound, 86);
 }
 
 bool builtAround(const Segments& segs, const RoomRef& solid) {

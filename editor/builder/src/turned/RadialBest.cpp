@@ -16,6 +16,7 @@
 #include "cubrik/builder/turned/RadialWedges.h"
 #include "cubrik/builder/turned/SoundCell.h"
 #include "cubrik/builder/turned/TextureAround.h"
+#include "cubrik/builder/turned/Untwist.h"
 
 namespace cubrik {
 namespace {
@@ -278,6 +279,9 @@ private:
                 segs = saved;
                 straighten(segs, a.fill.exact);
             }
+            // The game's editor would call a side whose corners turn the wrong way by a hair
+            // twisted: such corners are nudged round where their segments allow.
+            if (twisted(segs) > 0) untwist(segs, a.fill.pinned, cage_);
         }
         textureAround(segs, *solid_);
         Measures m{double(a.bad), double(twisted(segs)), double(folds(segs)), double(lost(segs)),
