@@ -227,7 +227,7 @@ TEST(TurnedPlacement, RandomSmallLevelsAreSoundInTheGamesEyesOrSaySo) {
         }
     }
     std::cout << built << " of " << solids << " turned solids built\n";
-    EXPECT_GE(built, 39);
+    EXPECT_GE(built, 40);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "cubrik/builder/Segments.h"
 #include "cubrik/PerThread.h"
 
+#include <algorithm>
+
 #include "cubrik/builder/Contacts.h"
 #include "cubrik/builder/Cuts.h"
 #include "cubrik/builder/Pieces.h"
@@ -35,44 +37,52 @@ Segments cutUp(const Pieces& pieces, std::size_t plainCount, const CutSets& cuts
 
 }  // namespace
 
-SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
-    if (!b) return {};
+namespace {
+
+// A build with its solids' searches as far as they went: the turned solids that got no cage
+// after trying some, and how many got one.
+struct Searched {
+    SegmentBuild build;
+    std::vector<const Room*> gaveUp;
+    std::size_t caged = 0;
+};
+
+// A build stopped past what a level file holds.
+Searched over(std::size_t passed) { return {{{}, passed}, {}, 0}; }
+
+Searched search(const Blockout& b, const SolidParts& parts, SolidSearches so) {
     constexpr auto MOST = static_cast<std::size_t>(FILE_SEGMENTS);
-    const SolidPartsRef parts = solidParts(b);
-    if (parts->size() > MOST_SOLID_PARTS) return {{}, parts->size() / 6};
-    SolidSearches so;
-    so.pick = start;
     for (;;) {
-        Pieces pieces = piecesOf(*b, *parts, MOST);
-        if (pieces.size() > MOST) return {{}, pieces.size()};
+        Pieces pieces = piecesOf(b, parts, MOST);
+        if (pieces.size() > MOST) return over(pieces.size());
         // Cages of turned solids: cut out of the pieces as they are taken, then appended.
-        const std::vector<TakenCage> cages = takeCages(*b, pieces, so);
+        const std::vector<TakenCage> cages = takeCages(b, pieces, so);
         const std::size_t firstCage = pieces.size();
         std::vector<Span> cageBoxes;
         for (const TakenCage& c : cages) {
             pieces.push_back({c.box, c.room});
             cageBoxes.push_back(c.box);
         }
-        if (pieces.size() > MOST) return {{}, pieces.size()};
+        if (pieces.size() > MOST) return over(pieces.size());
         const Contacts contacts = contactsOf(pieces);
         CutSets cuts(pieces);
         addOpeningCuts(contacts, cuts);
-        addSolidFaceCuts(pieces, *parts, cuts);
-        addSizeCuts(pieces, mostAlong(*b), cuts, cageBoxes);
+        addSolidFaceCuts(pieces, parts, cuts);
+        addSizeCuts(pieces, mostAlong(b), cuts, cageBoxes);
         if (cages.empty()) {
-            addShapeCuts(*b, pieces, cuts);
+            addShapeCuts(b, pieces, cuts);
         } else {
             // Shapes cut the pieces they meet, never a cage.
             const Pieces plain(pieces.begin(),
                                pieces.begin() + static_cast<std::ptrdiff_t>(firstCage));
-            addShapeCuts(*b, plain, cuts);
+            addShapeCuts(b, plain, cuts);
         }
         addCageCuts(cages, firstCage, cuts);
         addCrossingCuts(contacts, cuts);
-        if (cuts.over()) return {{}, cuts.segmentCount()};
+        if (cuts.over()) return over(cuts.segmentCount());
         Segments segs = cutUp(pieces, firstCage, cuts);
         const Filled filled = fillCages(cages, firstCage, contacts, pieces, cuts, segs);
-        if (segs.size() > MOST) return {{}, segs.size()};
+        if (segs.size() > MOST) return over(segs.size());
         if (filled.unsound) {
             // Each retry raises the pick of the first unsound solid only: its new cage changes
             // its neighbours' cuts, and with them fills that may come out sound. A solid past
@@ -86,9 +96,56 @@ SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
             for (const auto& [solid, suited] : filled.suited) so.suited[solid] = suited;
             continue;
         }
-        warp(*b, segs);
-        return {std::move(segs), 0};
+        warp(b, segs);
+        Searched out{{std::move(segs), 0}, {}, cages.size()};
+        for (const auto& [solid, n] : so.pick)
+            if (n > 0 && std::none_of(cages.begin(), cages.end(), [&](const TakenCage& c) {
+                    return c.solid.get() == solid;
+                }))
+                out.gaveUp.push_back(solid);
+        // In drawing order, whatever order the picks are kept in.
+        std::vector<const Room*> ordered;
+        for (const RoomRef& r : b.rooms)
+            if (std::find(out.gaveUp.begin(), out.gaveUp.end(), r.get()) != out.gaveUp.end())
+                ordered.push_back(r.get());
+        out.gaveUp = std::move(ordered);
+        return out;
     }
+}
+
+// Searches again with a solid given up taken first: the others' cages, taken before it, may
+// have left it no room or moved its cuts.
+constexpr int MOST_RESEARCHES = 3;
+
+}  // namespace
+
+SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
+    if (!b) return {};
+    const SolidPartsRef parts = solidParts(b);
+    if (parts->size() > MOST_SOLID_PARTS) return {{}, parts->size() / 6};
+    SolidSearches so;
+    so.pick = start;
+    Searched best = search(*b, *parts, so);
+    std::vector<const Room*> turnedSolids;
+    for (const RoomRef& r : b->rooms)
+        if (turned(*r) && real(*r)) turnedSolids.push_back(r.get());
+    for (int n = 0; n < MOST_RESEARCHES && best.build.passed == 0; ++n) {
+        // The first one given up that isn't already taken before the others.
+        const Room* next = nullptr;
+        for (const Room* r : best.gaveUp) {
+            const bool already = std::find(so.first.begin(), so.first.end(), r) != so.first.end();
+            const bool leads = so.first.empty() && !turnedSolids.empty() && turnedSolids.front() == r;
+            if (!already && !leads) {
+                next = r;
+                break;
+            }
+        }
+        if (!next) break;
+        so.first.push_back(next);
+        Searched again = search(*b, *parts, so);
+        if (again.build.passed == 0 && again.caged > best.caged) best = std::move(again);
+    }
+    return std::move(best.build);
 }
 
 Segments buildSegments(const BlockoutRef& b, const Pick& pick) {

@@ -232,5 +232,19 @@ TEST(TurnedBuild, RetriesAroundOtherSolidsGiveTheSameLevelColdOrWarm) {
     }
 }
 
+// Three shapes on and over a floor: the sphere drawn last finds no sound cage after the other
+// two have taken theirs, and is built when it is searched again taken first; the others still
+// find theirs around it.
+TEST(TurnedBuild, ASolidGivenUpBehindOthersIsSearchedAgainFirst) {
+    Room room = test::roomAt("room", 0, 0, 0, 140, 100, 80);
+    const BlockoutRef b = test::blockoutOf(
+        {room, turnedAt("small", 121, 69, 52, 13, 13, 13, {0, 81, -36}, Shape::Sphere),
+         turnedAt("cone", 105, 0, 47, 32, 47, 21, {0, 74, 0}, Shape::Cone),
+         turnedAt("ball", 60, 0, 50, 29, 29, 29, {0, 6, 0}, Shape::Sphere)});
+    const Segments segs = buildSegments(b);
+    for (std::size_t i = 1; i < b->rooms.size(); ++i)
+        EXPECT_FALSE(around(segs, b->rooms[i]).empty()) << b->rooms[i]->name;
+}
+
 }  // namespace
 }  // namespace cubrik

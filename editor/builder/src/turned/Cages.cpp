@@ -131,6 +131,12 @@ std::vector<TakenCage> takeCages(const Blockout& b, Pieces& pieces, const SolidS
     std::vector<RoomRef> solids;
     for (const RoomRef& r : b.rooms)
         if (turned(*r) && real(*r)) solids.push_back(r);
+    const auto rank = [&](const RoomRef& r) {
+        const auto at = std::find(so.first.begin(), so.first.end(), r.get());
+        return at - so.first.begin();
+    };
+    std::stable_sort(solids.begin(), solids.end(),
+                     [&](const RoomRef& a, const RoomRef& c) { return rank(a) < rank(c); });
     std::vector<TakenCage> taken;
     for (const RoomRef& solid : solids) {
         std::vector<Span> otherReach;

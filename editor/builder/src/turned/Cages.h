@@ -34,6 +34,7 @@ struct SolidSearches {
     Pick pick;                                      // the tight cage each solid is at
     std::unordered_map<const Room*, int> spent;     // fills made on the cages it moved on from
     std::unordered_map<const Room*, Suited> suited;  // what suited its cage last time
+    std::vector<const Room*> first;                  // taken before the others, in this order
 };
 
 // For each turned real solid in drawing order, the first of its clearances that is free, else
