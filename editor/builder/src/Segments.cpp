@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cubrik/builder/Cage.h"
 #include "cubrik/builder/Contacts.h"
 #include "cubrik/builder/Cuts.h"
 #include "cubrik/builder/Pieces.h"
@@ -114,8 +115,18 @@ Searched search(const Blockout& b, const SolidParts& parts, SolidSearches so) {
 }
 
 // Searches again with a solid given up taken first: the others' cages, taken before it, may
-// have left it no room or moved its cuts.
+// have left it no room. Only for a solid this near another: one further off rarely gains, and
+// every search again costs a rebuild after an edit elsewhere.
 constexpr int MOST_RESEARCHES = 3;
+constexpr double NEAR_OTHERS = 20;
+
+bool nearAnother(const Room* solid, const std::vector<const Room*>& solids) {
+    Span around = reachOf(*solid);
+    for (int k = 0; k < 3; ++k) around.lo[k] -= NEAR_OTHERS, around.hi[k] += NEAR_OTHERS;
+    return std::any_of(solids.begin(), solids.end(), [&](const Room* other) {
+        return other != solid && overlaps(around, reachOf(*other));
+    });
+}
 
 }  // namespace
 
@@ -135,7 +146,7 @@ SegmentBuild buildBounded(const BlockoutRef& b, const Pick& start) {
         for (const Room* r : best.gaveUp) {
             const bool already = std::find(so.first.begin(), so.first.end(), r) != so.first.end();
             const bool leads = so.first.empty() && !turnedSolids.empty() && turnedSolids.front() == r;
-            if (!already && !leads) {
+            if (!already && !leads && nearAnother(r, turnedSolids)) {
                 next = r;
                 break;
             }
