@@ -11,17 +11,6 @@ int signOf(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 // The game's fixed-point dot product rounds down: under one 1/65536th it is 0 or less.
 constexpr double FIX_STEP = 1.0 / 65536.0;
 
-V3 unitOr0(V3 a) {
-    const double n = length(a);
-    return n > 0 ? a / n : V3{};
-}
-
-V3 sideMiddle(const std::array<V3, 8>& c, int side) {
-    V3 sum;
-    for (int p = 0; p < 4; ++p) sum = sum + c[SIDE_CORNERS[side][p]];
-    return sum / 4;
-}
-
 int rightWay() {
     std::array<V3, 8> box;
     for (int c = 0; c < 8; ++c)
@@ -33,12 +22,19 @@ int rightWay() {
 
 const int RIGHT_WAY_OF = rightWay();
 
-bool windsRound(const std::array<V3, 8>& c) {
-    constexpr int LEFT = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, BACK = 4, FRONT = 5;
-    const V3 f = unitOr0(sideMiddle(c, BACK) - sideMiddle(c, FRONT));
-    const V3 r = unitOr0(sideMiddle(c, RIGHT) - sideMiddle(c, LEFT));
-    const V3 u = unitOr0(sideMiddle(c, TOP) - sideMiddle(c, BOTTOM));
-    if (dot(cross(f, r), u) < FIX_STEP) return false;
+V3 unitOr0(V3 a) {
+    const double n = length(a);
+    return n > 0 ? a / n : V3{};
+}
+
+V3 sideMiddle(const std::array<V3, 8>& c, int side) {
+    V3 sum;
+    for (int p = 0; p < 4; ++p) sum = sum + c[SIDE_CORNERS[side][p]];
+    return sum / 4;
+}
+
+std::vector<WrongTurn> wrongTurns(const std::array<V3, 8>& c) {
+    std::vector<WrongTurn> out;
     V3 mid;
     for (const V3& p : c) mid = mid + p / 8;
     for (int side = 0; side < 6; ++side) {
@@ -47,10 +43,21 @@ bool windsRound(const std::array<V3, 8>& c) {
         for (int at = 1; at <= 2; ++at) {
             const V3 a = unitOr0(c[q[at]] - c[q[at - 1]]);
             const V3 b = unitOr0(c[q[at + 1]] - c[q[at]]);
-            if (dot(in, cross(a, b)) < -WIND_SLACK) return false;
+            if (dot(in, cross(a, b)) >= -WIND_SLACK) continue;
+            const V3 normal = unitOr0(cross(c[q[2]] - c[q[0]], c[q[3]] - c[q[1]]));
+            out.push_back({q[at], unitOr0(cross(normal, c[q[at + 1]] - c[q[at - 1]]))});
         }
     }
-    return true;
+    return out;
+}
+
+bool windsRound(const std::array<V3, 8>& c) {
+    constexpr int LEFT = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, BACK = 4, FRONT = 5;
+    const V3 f = unitOr0(sideMiddle(c, BACK) - sideMiddle(c, FRONT));
+    const V3 r = unitOr0(sideMiddle(c, RIGHT) - sideMiddle(c, LEFT));
+    const V3 u = unitOr0(sideMiddle(c, TOP) - sideMiddle(c, BOTTOM));
+    if (dot(cross(f, r), u) < FIX_STEP) return false;
+    return wrongTurns(c).empty();
 }
 
 bool soundCell(const std::array<V3, 8>& corners) {

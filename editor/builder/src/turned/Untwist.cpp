@@ -19,47 +19,10 @@ constexpr std::array<double, 4> STEPS = {0.01, 0.02, 0.05, 0.1};
 // Sides against the solid whose normals agree this well lie on one face of it.
 constexpr double SAME_FACE = 0.999;
 
-V3 unitOr0(V3 a) {
-    const double n = length(a);
-    return n > 0 ? a / n : V3{};
-}
-
-V3 sideMiddle(const std::array<V3, 8>& c, int side) {
-    V3 sum;
-    for (int p = 0; p < 4; ++p) sum = sum + c[SIDE_CORNERS[side][p]];
-    return sum / 4;
-}
-
 // The normal of a side, square to both its diagonals.
 V3 sideNormal(const std::array<V3, 8>& c, int side) {
     const auto& q = SIDE_CORNERS[side];
     return unitOr0(cross(c[q[2]] - c[q[0]], c[q[3]] - c[q[1]]));
-}
-
-// A corner of a segment that turns the wrong way in one of its sides, and the way square to
-// the line between its neighbours, in the side.
-struct WrongTurn {
-    int corner = 0;
-    V3 across;
-};
-
-// The wrong turns as windsRound finds them.
-std::vector<WrongTurn> wrongTurns(const std::array<V3, 8>& c) {
-    std::vector<WrongTurn> out;
-    V3 mid;
-    for (const V3& p : c) mid = mid + p / 8;
-    for (int side = 0; side < 6; ++side) {
-        const V3 in = mid - sideMiddle(c, side);
-        const auto& q = SIDE_CORNERS[side];
-        for (int at = 1; at <= 2; ++at) {
-            const V3 a = unitOr0(c[q[at]] - c[q[at - 1]]);
-            const V3 b = unitOr0(c[q[at + 1]] - c[q[at]]);
-            if (dot(in, cross(a, b)) >= -WIND_SLACK) continue;
-            const V3 chord = c[q[at + 1]] - c[q[at - 1]];
-            out.push_back({q[at], unitOr0(cross(sideNormal(c, side), chord))});
-        }
-    }
-    return out;
 }
 
 class Untwister {
@@ -98,7 +61,8 @@ public:
             for (std::size_t i = 0; i < segs_.size(); ++i) {
                 const std::array<V3, 8> c = cornersOf(static_cast<int>(i));
                 if (!soundCell(c) || windsRound(c)) continue;
-                for (const WrongTurn& t : wrongTurns(c)) moved = mend(ids_[i][t.corner], t.across) || moved;
+                for (const WrongTurn& t : wrongTurns(c))
+                    moved = mend(ids_[i][t.corner], t.across) || moved;
             }
             if (!moved) break;
         }

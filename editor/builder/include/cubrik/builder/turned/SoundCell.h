@@ -1,6 +1,7 @@
 #pragma once
 // Whether a segment built around a turned solid will do in the game.
 #include <array>
+#include <vector>
 
 #include "cubrik/builder/V3.h"
 
@@ -29,5 +30,19 @@ inline constexpr double WIND_SLACK = 250.0 / 65536.0;
 // A segment can be convex by the measure above and still fail it: a side's corners that bend
 // back within the side's own surface.
 bool windsRound(const std::array<V3, 8>& corners);
+
+// A corner that turns the wrong way in one of its segment's sides, as windsRound finds it, and
+// the way square to the line between its neighbours there, in the side.
+struct WrongTurn {
+    int corner = 0;
+    V3 across;
+};
+std::vector<WrongTurn> wrongTurns(const std::array<V3, 8>& corners);
+
+// The unit vector along a; 0 for none.
+V3 unitOr0(V3 a);
+
+// The middle of a side's four corners.
+V3 sideMiddle(const std::array<V3, 8>& corners, int side);
 
 }  // namespace cubrik
