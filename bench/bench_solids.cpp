@@ -1,7 +1,7 @@
 // Turned solids in the whole build: one in a margin cage and one in a tight cage, cold and from
 // the caches, and an edit elsewhere in a level with ten of them; shapes touching walls, the
 // hardest alone and ten in a level, cold and after an edit elsewhere; the slowest of random
-// small levels, cold.
+// small levels, and three solids close together, cold.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -173,6 +173,27 @@ void BM_RandomLevelSolidCold(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RandomLevelSolidCold)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Three shapes close together on and over a floor: the last finds no sound cage behind the other
+// two and is searched again taken first. The slowest small level found, cold.
+void BM_NearSolidsCold(benchmark::State& state) {
+    const BlockoutRef b = blockoutOf(
+        {roomAt("room", 0, 0, 0, 140, 100, 80),
+         solidAt("small", 121, 69, 52, {0, 81, -36}, Shape::Sphere, {13, 13, 13}),
+         solidAt("cone", 105, 0, 47, {0, 74, 0}, Shape::Cone, {32, 47, 21}),
+         solidAt("ball", 60, 0, 50, {0, 6, 0}, Shape::Sphere, {29, 29, 29})});
+    std::size_t around = 0;
+    for (auto _ : state) {
+        forgetClearances();
+        forgetRadialFills();
+        const Segments segs = buildSegments(b);
+        around = 0;
+        for (const SegmentBox& s : segs) around += s.around != nullptr;
+        benchmark::DoNotOptimize(segs.data());
+    }
+    state.counters["around"] = static_cast<double>(around);
+}
+BENCHMARK(BM_NearSolidsCold)->Unit(benchmark::kMillisecond);
 
 // Ten rooms 100 x 60 x 100 in a row, each with a turned solid touching its walls: cylinders and
 // cones standing on the floor, spheres resting on it, boxes floor to ceiling; and a box far off
