@@ -59,8 +59,9 @@ BlockoutRef oneSolid(int place) {
     return blockoutOf({roomAt("room", 0, 0, 0, 100, 60, 100), solidAt("solid", p.x, p.y, p.z, p.rot)});
 }
 
-void BM_OneSolidCold(benchmark::State& state) {
-    const BlockoutRef b = oneSolid(static_cast<int>(state.range(0)));
+// The level built again and again with every cache forgotten; counts the segments built around
+// its solids.
+void buildCold(benchmark::State& state, const BlockoutRef& b) {
     std::size_t around = 0;
     for (auto _ : state) {
         forgetClearances();
@@ -71,6 +72,11 @@ void BM_OneSolidCold(benchmark::State& state) {
         benchmark::DoNotOptimize(segs.data());
     }
     state.counters["around"] = static_cast<double>(around);
+}
+
+void BM_OneSolidCold(benchmark::State& state) {
+    const BlockoutRef b = oneSolid(static_cast<int>(state.range(0)));
+    buildCold(state, b);
 }
 BENCHMARK(BM_OneSolidCold)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
@@ -142,16 +148,7 @@ void BM_HardSolidCold(benchmark::State& state) {
     const BlockoutRef b =
         blockoutOf({roomAt("room", 0, 0, 0, 200, 100, 200),
                     solidAt("solid", t.x, t.y, t.z, t.rot, t.shape, t.size)});
-    std::size_t around = 0;
-    for (auto _ : state) {
-        forgetClearances();
-        forgetRadialFills();
-        const Segments segs = buildSegments(b);
-        around = 0;
-        for (const SegmentBox& s : segs) around += s.around != nullptr;
-        benchmark::DoNotOptimize(segs.data());
-    }
-    state.counters["around"] = static_cast<double>(around);
+    buildCold(state, b);
 }
 BENCHMARK(BM_HardSolidCold)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
@@ -182,16 +179,7 @@ void BM_NearSolidsCold(benchmark::State& state) {
          solidAt("small", 121, 69, 52, {0, 81, -36}, Shape::Sphere, {13, 13, 13}),
          solidAt("cone", 105, 0, 47, {0, 74, 0}, Shape::Cone, {32, 47, 21}),
          solidAt("ball", 60, 0, 50, {0, 6, 0}, Shape::Sphere, {29, 29, 29})});
-    std::size_t around = 0;
-    for (auto _ : state) {
-        forgetClearances();
-        forgetRadialFills();
-        const Segments segs = buildSegments(b);
-        around = 0;
-        for (const SegmentBox& s : segs) around += s.around != nullptr;
-        benchmark::DoNotOptimize(segs.data());
-    }
-    state.counters["around"] = static_cast<double>(around);
+    buildCold(state, b);
 }
 BENCHMARK(BM_NearSolidsCold)->Unit(benchmark::kMillisecond);
 
@@ -217,16 +205,7 @@ BlockoutRef tenTouching(int moved) {
 
 void BM_TenTouchingCold(benchmark::State& state) {
     const BlockoutRef b = tenTouching(0);
-    std::size_t around = 0;
-    for (auto _ : state) {
-        forgetClearances();
-        forgetRadialFills();
-        const Segments segs = buildSegments(b);
-        around = 0;
-        for (const SegmentBox& s : segs) around += s.around != nullptr;
-        benchmark::DoNotOptimize(segs.data());
-    }
-    state.counters["around"] = static_cast<double>(around);
+    buildCold(state, b);
 }
 BENCHMARK(BM_TenTouchingCold)->Unit(benchmark::kMillisecond);
 

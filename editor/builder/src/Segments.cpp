@@ -36,10 +36,6 @@ Segments cutUp(const Pieces& pieces, std::size_t plainCount, const CutSets& cuts
     return segs;
 }
 
-}  // namespace
-
-namespace {
-
 // A build with its solids' searches as far as they went: the turned solids that got no cage
 // after trying some, and how many got one.
 struct Searched {
@@ -90,26 +86,20 @@ Searched search(const Blockout& b, const SolidParts& parts, SolidSearches so) {
             // its last tight cage, or its fill budget, gets none: the retries end.
             // The others' fills that suited are tried first next time: the new cage moves the
             // cuts around them, and the same choices mostly still suit.
-            const Room* first = filled.unsound;
-            ++so.pick[first];
-            const auto made = filled.tries.find(first);
-            if (made != filled.tries.end()) so.spent[first] += made->second;
+            ++so.pick[filled.unsound];
+            so.spent[filled.unsound] += filled.unsoundTries;
             for (const auto& [solid, suited] : filled.suited) so.suited[solid] = suited;
             continue;
         }
         warp(b, segs);
         Searched out{{std::move(segs), 0}, {}, cages.size()};
-        for (const auto& [solid, n] : so.pick)
-            if (n > 0 && std::none_of(cages.begin(), cages.end(), [&](const TakenCage& c) {
-                    return c.solid.get() == solid;
-                }))
-                out.gaveUp.push_back(solid);
-        // In drawing order, whatever order the picks are kept in.
-        std::vector<const Room*> ordered;
-        for (const RoomRef& r : b.rooms)
-            if (std::find(out.gaveUp.begin(), out.gaveUp.end(), r.get()) != out.gaveUp.end())
-                ordered.push_back(r.get());
-        out.gaveUp = std::move(ordered);
+        for (const RoomRef& r : b.rooms) {
+            const auto at = so.pick.find(r.get());
+            if (at != so.pick.end() && at->second > 0 &&
+                std::none_of(cages.begin(), cages.end(),
+                             [&](const TakenCage& c) { return c.solid == r; }))
+                out.gaveUp.push_back(r.get());
+        }
         return out;
     }
 }

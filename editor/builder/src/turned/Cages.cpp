@@ -186,15 +186,15 @@ Filled fillCages(const std::vector<TakenCage>& cages, std::size_t firstCage,
             const auto best =
                 radialBest(c.box, c.room, at, c.solid, openingsOf(piece, contacts, pieces),
                            relaxFill, c.limits, &made);
-            out.tries[c.solid.get()] += made;
-            if (best && best->sound) out.suited[c.solid.get()] = {c.box, *c.per, best->made};
             if (!best || !best->sound) {
                 // The build is retried with this solid's next cage: the cages after it would
                 // be filled again then, around other cuts.
                 out.unsound = c.solid.get();
+                out.unsoundTries = made;
                 return out;
             }
-            if (best) segs.insert(segs.end(), best->segs.begin(), best->segs.end());
+            out.suited[c.solid.get()] = {c.box, *c.per, best->made};
+            segs.insert(segs.end(), best->segs.begin(), best->segs.end());
         } else if (auto rings = wedges(c.box, c.room, at, c.solid, true, 2 * RINGS)) {
             segs.insert(segs.end(), rings->begin(), rings->end());
         }

@@ -49,14 +49,14 @@ void addCageCuts(const std::vector<TakenCage>& cages, std::size_t firstCage, Cut
 
 // The cages filled: tight cages by their best radial fill, against their openings; others by
 // rings, convex or not, up to the first tight cage that comes out unsound. Gives that cage's
-// solid, the relaxed fills each tight cage's search made, and what suited the sound ones.
+// solid and the relaxed fills its search made, and what suited the sound ones.
 struct Filled {
     const Room* unsound = nullptr;
-    std::unordered_map<const Room*, int> tries;
+    int unsoundTries = 0;
     std::unordered_map<const Room*, Suited> suited;
 };
 Filled fillCages(const std::vector<TakenCage>& cages, std::size_t firstCage,
-                                   const Contacts& contacts, const Pieces& pieces,
-                                   const CutSets& cuts, Segments& segs);
+                 const Contacts& contacts, const Pieces& pieces, const CutSets& cuts,
+                 Segments& segs);
 
 }  // namespace cubrik

@@ -33,8 +33,17 @@ V3 sideMiddle(const std::array<V3, 8>& c, int side) {
     return sum / 4;
 }
 
-std::vector<WrongTurn> wrongTurns(const std::array<V3, 8>& c) {
-    std::vector<WrongTurn> out;
+V3 sideNormal(const std::array<V3, 8>& c, int side) {
+    const auto& q = SIDE_CORNERS[side];
+    return unitOr0(cross(c[q[2]] - c[q[0]], c[q[3]] - c[q[1]]));
+}
+
+namespace {
+
+// Calls turn(side, at) for each place at (1 or 2) in a side where the corners turn the wrong
+// way, until it gives false; gives whether it went through them all.
+template <typename Turn>
+bool eachWrongTurn(const std::array<V3, 8>& c, Turn&& turn) {
     V3 mid;
     for (const V3& p : c) mid = mid + p / 8;
     for (int side = 0; side < 6; ++side) {
@@ -43,11 +52,21 @@ std::vector<WrongTurn> wrongTurns(const std::array<V3, 8>& c) {
         for (int at = 1; at <= 2; ++at) {
             const V3 a = unitOr0(c[q[at]] - c[q[at - 1]]);
             const V3 b = unitOr0(c[q[at + 1]] - c[q[at]]);
-            if (dot(in, cross(a, b)) >= -WIND_SLACK) continue;
-            const V3 normal = unitOr0(cross(c[q[2]] - c[q[0]], c[q[3]] - c[q[1]]));
-            out.push_back({q[at], unitOr0(cross(normal, c[q[at + 1]] - c[q[at - 1]]))});
+            if (dot(in, cross(a, b)) < -WIND_SLACK && !turn(side, at)) return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+std::vector<WrongTurn> wrongTurns(const std::array<V3, 8>& c) {
+    std::vector<WrongTurn> out;
+    eachWrongTurn(c, [&](int side, int at) {
+        const auto& q = SIDE_CORNERS[side];
+        out.push_back({q[at], unitOr0(cross(sideNormal(c, side), c[q[at + 1]] - c[q[at - 1]]))});
+        return true;
+    });
     return out;
 }
 
@@ -57,7 +76,7 @@ bool windsRound(const std::array<V3, 8>& c) {
     const V3 r = unitOr0(sideMiddle(c, RIGHT) - sideMiddle(c, LEFT));
     const V3 u = unitOr0(sideMiddle(c, TOP) - sideMiddle(c, BOTTOM));
     if (dot(cross(f, r), u) < FIX_STEP) return false;
-    return wrongTurns(c).empty();
+    return eachWrongTurn(c, [](int, int) { return false; });
 }
 
 bool soundCell(const std::array<V3, 8>& corners) {

@@ -19,12 +19,6 @@ constexpr std::array<double, 4> STEPS = {0.01, 0.02, 0.05, 0.1};
 // Sides against the solid whose normals agree this well lie on one face of it.
 constexpr double SAME_FACE = 0.999;
 
-// The normal of a side, square to both its diagonals.
-V3 sideNormal(const std::array<V3, 8>& c, int side) {
-    const auto& q = SIDE_CORNERS[side];
-    return unitOr0(cross(c[q[2]] - c[q[0]], c[q[3]] - c[q[1]]));
-}
-
 class Untwister {
 public:
     Untwister(Segments& segs, const PointKeys& pinned, const Span& cage)

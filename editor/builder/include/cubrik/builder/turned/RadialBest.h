@@ -67,12 +67,12 @@ struct FillLimits {
 // to a few dozen cages, and a level's rebuild after an edit elsewhere wants all of them kept.
 inline constexpr std::size_t RADIAL_FILLS_KEPT = 500;
 
-
 // The best radial fill of the cage (with the room its segments belong to) around the solid,
 // relaxing each try with relax, as far as limits allow; nothing when no choice gives a fill.
 // Cached: a second request for the same solid, cage, cuts, openings and limits gives copies of
-// the cached segments, with this request's room and solid, and does no fill work. triesMade, when given, is set to the relaxed fills the search made, cached or not, so
-// that what a caller charges for a search doesn't depend on what is cached.
+// the cached segments, with this request's room and solid, and does no fill work. triesMade,
+// when given, is set to the relaxed fills the search made, cached or not, so that what a caller
+// charges for a search doesn't depend on what is cached.
 std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
                                      const RoomRef& solid, const std::vector<Opening>& openings,
                                      const Relaxer& relax, const FillLimits& limits = {},

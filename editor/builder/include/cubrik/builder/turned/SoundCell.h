@@ -45,4 +45,7 @@ V3 unitOr0(V3 a);
 // The middle of a side's four corners.
 V3 sideMiddle(const std::array<V3, 8>& corners, int side);
 
+// The unit normal of a side, square to both its diagonals.
+V3 sideNormal(const std::array<V3, 8>& corners, int side);
+
 }  // namespace cubrik
