@@ -28,6 +28,9 @@
 #include <QSettings>
 #include <QSurfaceFormat>
 #include <QTest>
+
+#include <cmath>
+#include <numbers>
 #include <QToolButton>
 
 #include <atomic>
@@ -458,6 +461,52 @@ private slots:
 
     // A full disk: the save says why; closing twice asks both times and never drops the change;
     // once there is room the save is tried again by itself and the window closes.
+    // A crate on the floor of a big room, turned with the turn handles as a user would: it is
+    // built around where it stands, with nothing in the problems about it.
+    void turnsACrateOnTheFloorAndItIsBuilt() {
+        for (const QString& f : QDir(documents()).entryList({"*.cubrik"})) QFile::remove(documents() + "/" + f);
+        QFile doc(documents() + "/crate.cubrik");
+        QVERIFY(doc.open(QIODevice::WriteOnly));
+        doc.write(R"({"format":"cubrik","version":1,"level":{"name":"Crate","light":0.6,"rooms":[)"
+                  R"({"id":"hall","name":"Hall","x":0,"y":0,"z":0,"w":200,"h":100,"d":200,"theme":"tech"},)"
+                  R"({"id":"crate","name":"Crate","x":85,"y":0,"z":85,"w":30,"h":30,"d":30,"theme":"metal","solid":true}]}})");
+        doc.close();
+        QSettings().setValue("cubrik-last-file", "crate.cubrik");
+        Program p;
+        QTRY_VERIFY_WITH_TIMEOUT(p.editor().ready(), 5000);
+        auto* v = qobject_cast<view::EditView*>(p.shell->view());
+        QVERIFY(v);
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->build().ofPresent, 20000);
+
+        // The top view (7), the crate selected, the turn handles (A), and a drag along the ring
+        // about the upright axis, from 45° round to 80°.
+        p.shell->setFocus();
+        QTest::keyClick(p.shell, Qt::Key_7);
+        QTest::qWait(200);
+        p.editor().select(std::string("crate"));
+        QTest::keyClick(p.shell, Qt::Key_A);
+        QCOMPARE(p.editor().view().gizmo, Gizmo::Rotate);
+        const double r = 0.9 * tools::GIZMO_SIZE;
+        auto ring = [&](double degrees) {
+            const double t = degrees * std::numbers::pi / 180;
+            auto pr = view::project(v->camera(), v->viewSize(),
+                                    V3{100 + r * std::cos(t), 15, -(100 + r * std::sin(t))});
+            return QPoint(int(std::lround(pr->x)), int(std::lround(pr->y)));
+        };
+        QTest::mouseMove(v, ring(45));
+        QTest::mousePress(v, Qt::LeftButton, {}, ring(45));
+        for (int d = 50; d <= 80; d += 5) QTest::mouseMove(v, ring(d));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, ring(80));
+        const RoomRef crate = p.editor().present()->rooms.at(1);
+        QVERIFY(crate->rot && std::abs((*crate->rot)[1]) > 10);
+
+        QTRY_VERIFY_WITH_TIMEOUT(p.shell->build().ofPresent, 30000);
+        for (const ShellProblem& problem : p.shell->build().problems)
+            QVERIFY2(problem.room != std::optional<std::string>("crate"), problem.text.c_str());
+        QVERIFY(p.shell->build().segments > 27);
+        shoot(p.window, "program-turned-crate");
+    }
+
     void closingWithChangesThatCantBeSavedAsksWhatToDo() {
         freshFolder();
         auto levels = std::make_shared<TroubledLevels>();
