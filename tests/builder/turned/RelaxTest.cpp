@@ -107,6 +107,42 @@ TEST(Relax, NoMoveTurnsASegmentInsideOut) {
     }
 }
 
+// With patience, a relaxation whose least score stays put below RELAXED stops after that many
+// rounds, though other segments could still get better; one whose least score keeps rising is
+// not cut short.
+TEST(Relax, PatienceEndsAStallBelowRelaxedOnly) {
+    // A bent cell far off, pinned: nothing can make it better, and it stays the least.
+    Grid stuck(1, 1, 1, 10);
+    stuck.corner(1, 1, 1) = {2, 2, 2};
+    Segments hopeless = stuck.segments();
+    for (SegmentBox& s : hopeless)
+        for (V3& p : *s.pts) p = p + V3{100, 0, 0};
+    PinnedCorners pinned;
+    for (const V3& p : *hopeless[0].pts) pinned.insert(pointKey(p));
+    ASSERT_LT(least(hopeless), RELAXED);
+
+    // A jittered fill that takes many rounds, and the hopeless cell beside it.
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<double> jitter(-7, 7);
+    Grid g(3, 3, 3, 10);
+    g.moveInside([&](int, int, int) { return V3{jitter(rng), jitter(rng), jitter(rng)}; });
+    const Segments work = g.segments();
+    Segments waited = work, cut = work;
+    waited.push_back(hopeless[0]);
+    cut.push_back(hopeless[0]);
+    const Relaxed full = relaxCounted(waited, pinned);
+    const Relaxed stopped = relaxCounted(cut, pinned, RELAX_GOAL, RELAX_BUDGET, {}, 5);
+    EXPECT_GT(full.rounds, 10);
+    EXPECT_EQ(stopped.rounds, 5);
+
+    // Alone, the jittered fill's least score rises every few rounds: patience changes nothing.
+    Segments alone = work, patient = work;
+    const Relaxed a = relaxCounted(alone);
+    const Relaxed b = relaxCounted(patient, {}, RELAX_GOAL, RELAX_BUDGET, {}, 5);
+    EXPECT_EQ(a.rounds, b.rounds);
+    for (std::size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(*alone[i].pts, *patient[i].pts);
+}
+
 TEST(Relax, NothingToDoIsConvexAtOnce) {
     Grid g(2, 2, 2, 20);
     Segments segs = g.segments();

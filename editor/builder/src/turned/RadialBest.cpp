@@ -25,6 +25,10 @@ namespace {
 // many and tightly held.
 constexpr double FILL_GOAL = 0.03;
 constexpr int FILL_BUDGET = 4000;
+// Most fills tried end unsound, and nearly all the relaxing goes to them: one whose worst
+// segment has not got better in this many rounds stops. Over the placement table and random
+// small levels, this cut short no fill that would have ended convex.
+constexpr int FILL_PATIENCE = 200;
 // A solid's corner is kept when a segment corner lies this near it.
 constexpr double KEPT = 0.05;
 // A side lies on one face of the box when its corners are all this near the face's plane.
@@ -404,7 +408,7 @@ std::optional<RadialBest> radialBest(const Span& cage, const RoomRef& room, cons
 }
 
 void relaxFill(std::span<SegmentBox> segs, const PointKeys& pinned, const CornerRule& keep) {
-    relax(segs, pinned, FILL_GOAL, FILL_BUDGET, keep);
+    relax(segs, pinned, FILL_GOAL, FILL_BUDGET, keep, FILL_PATIENCE);
 }
 
 std::size_t radialFillsCached() {

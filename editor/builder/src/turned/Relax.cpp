@@ -66,11 +66,20 @@ public:
         }
     }
 
-    Relaxed run(double goal, int budget) {
+    Relaxed run(double goal, int budget, int patience) {
         Relaxed out;
+        double least = -INF;  // the best least score so far
+        int flat = 0;         // rounds since it last rose
         while (out.rounds < budget) {
             const int worst = worstBelow(goal);
             if (worst < 0) break;
+            if (patience > 0) {
+                const double now = *std::min_element(score_.begin(), score_.end());
+                if (now > least)
+                    least = now, flat = 0;
+                else if (++flat >= patience && least < RELAXED)
+                    break;
+            }
             ++out.rounds;
             if (improveAnyCorner(worst))
                 ++out.moves;
@@ -210,14 +219,14 @@ private:
 }  // namespace
 
 Relaxed relaxCounted(std::span<SegmentBox> segs, const PinnedCorners& pinned, double goal,
-                     int budget, const KeepRule& keep) {
+                     int budget, const KeepRule& keep, int patience) {
     Relaxer r(segs, pinned, keep);
-    return r.run(goal, budget);
+    return r.run(goal, budget, patience);
 }
 
 bool relax(std::span<SegmentBox> segs, const PinnedCorners& pinned, double goal, int budget,
-           const KeepRule& keep) {
-    return relaxCounted(segs, pinned, goal, budget, keep).convex;
+           const KeepRule& keep, int patience) {
+    return relaxCounted(segs, pinned, goal, budget, keep, patience).convex;
 }
 
 }  // namespace cubrik

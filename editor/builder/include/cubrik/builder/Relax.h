@@ -33,12 +33,14 @@ struct Relaxed {
 // one below it is stuck, or the budget of rounds runs out. Segments without corners of their
 // own start from their spans' corners. Each segment ends with its corners on the fixed-point
 // grid, and its lo and hi around them. Never fails: it stops with the best it reached.
+// With patience, it also stops once the least convexity of all, still below RELAXED, has not
+// risen for that many rounds: from there a relaxation hardly ever ends convex.
 Relaxed relaxCounted(std::span<SegmentBox> segs, const PinnedCorners& pinned = {},
                      double goal = RELAX_GOAL, int budget = RELAX_BUDGET,
-                     const KeepRule& keep = {});
+                     const KeepRule& keep = {}, int patience = 0);
 
 // The same, giving whether every segment ended convex by RELAXED.
 bool relax(std::span<SegmentBox> segs, const PinnedCorners& pinned = {}, double goal = RELAX_GOAL,
-           int budget = RELAX_BUDGET, const KeepRule& keep = {});
+           int budget = RELAX_BUDGET, const KeepRule& keep = {}, int patience = 0);
 
 }  // namespace cubrik
