@@ -59,6 +59,37 @@ TEST(WallStart, RestingOnTheFloorTouchesIt) {
     EXPECT_FALSE(s.stuck);
 }
 
+// Asked for, a box on the floor by a face twice as long as it is wide starts along the long
+// middle line of that face, from the point of it nearest each point out; a square face, or a
+// box leaning on an edge, has no such line.
+TEST(WallStart, ALongBoxOnTheFloorStartsAlongItsFootprintWhenAsked) {
+    const Span cage{{0, 0, 0}, {100, 50, 100}};
+    const Room slab = solidAt(30, 0, 40, 40, 20, 20, {0, 30, 0});
+    EXPECT_FALSE(wallStart(cage, slab).ends);
+    const WallStart s = wallStart(cage, slab, 0, false, true);
+    ASSERT_TRUE(s.ends);
+    EXPECT_EQ(s.lineAxis, -1);
+    const auto [a, b] = *s.ends;
+    expectNear(s.o, {50, 0, 50});
+    expectNear((a + b) / 2, s.o);
+    EXPECT_EQ(a.y, 0);
+    EXPECT_EQ(b.y, 0);
+    // Half the length less half the width, each way along the turned long side.
+    const double c = std::cos(std::numbers::pi / 6), sn = std::sin(std::numbers::pi / 6);
+    EXPECT_NEAR(std::fabs(b.x - a.x), 20 * c, 1e-9);
+    EXPECT_NEAR(std::fabs(b.z - a.z), 20 * sn, 1e-9);
+
+    const V3 way = (b - a) / 20;
+    const V3 side{-way.z, 0, way.x};
+    expectNear(s.startAt(s.o + side * 30 + V3{0, 40, 0}), s.o);
+    expectNear(s.startAt(s.o + way * 5 + side * 30), s.o + way * 5);
+    expectNear(s.startAt(s.o + way * 45), b);
+    expectNear(s.startAt(s.o - way * 45 + V3{0, 10, 0}), a);
+
+    EXPECT_FALSE(wallStart(cage, diamondAt(40, 0, 40), 0, false, true).ends);
+    EXPECT_FALSE(wallStart(cage, solidAt(30, 0, 40, 40, 20, 20, {0, 30, 20}), 0, false, true).ends);
+}
+
 // A shape on the floor is measured a little way in, where its cross-section is sure; asked for
 // a footing, that far in: a ball resting on the floor then has a footing 3 units up (0.15 of
 // its 20-unit reach across the floor), and starts under its middle.

@@ -36,6 +36,8 @@ const Placement PLACEMENTS[] = {
     {"box crate on the floor", Shape::Box, 85, 0, 85, 30, 30, 30, false},
     {"box pillar floor to ceiling", Shape::Box, 85, 0, 85, 30, 100, 30, false},
     {"box leaning on the floor", Shape::Box, 85, 0, 85, 20, 60, 20, true},
+    {"long box on the floor", Shape::Box, 85, 0, 92, 30, 50, 15, false},
+    {"long box through the floor", Shape::Box, 85, -5, 92, 30, 50, 15, false},
     {"box 3 from a wall", Shape::Box, 3, 30, 85, 30, 30, 30, false},
     {"cylinder on the floor", Shape::Cylinder, 85, 0, 85, 30, 60, 30, false},
     {"cylinder floor to ceiling", Shape::Cylinder, 85, 0, 85, 30, 100, 30, false},
@@ -104,8 +106,8 @@ TEST(TurnedPlacement, EveryShapeTouchingOrNearAWallIsBuiltOrTold) {
         table << "\n";
     }
     std::cout << table.str() << built << " of " << all << " built, " << sound << " sound\n";
-    EXPECT_GE(built, 94);
-    EXPECT_GE(sound, 86);
+    EXPECT_GE(built, 104);
+    EXPECT_GE(sound, 96);
 }
 
 bool builtAround(const Segments& segs, const RoomRef& solid) {

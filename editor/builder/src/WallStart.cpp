@@ -1,6 +1,7 @@
 #include "cubrik/builder/WallStart.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "cubrik/builder/Frame.h"
@@ -16,6 +17,8 @@ constexpr int DEEPEST_GRID = 25;
 // The search for a start line's ends: steps each way and passes, each pass narrowing the range.
 constexpr int LINE_STEPS = 16;
 constexpr int LINE_PASSES = 3;
+// A footprint's long middle line shorter than this is no better than its middle.
+constexpr double MIN_FOOTPRINT_LINE = 1;
 
 // With `near`, a face the solid comes within that distance of is a wall too, which it touches.
 std::vector<Wall> wallsOf(const Span& cage, const Span& reach, double near) {
@@ -38,6 +41,22 @@ std::optional<V3> crossing(V3 a, V3 b, const Wall& w) {
     V3 p = a + (b - a) * (da / (da - db));
     p[w.axis] = w.at;
     return p;
+}
+
+// The long middle line of a box's face on the wall: its middle moved each way along the face's
+// longer axis by the difference of the face's half sizes. Nothing when no face of the box lies
+// flat on the wall, or the face is about as long as it is wide.
+std::optional<std::array<V3, 2>> footprintLine(const Frame& f, const Wall& w, V3 middle) {
+    std::array<V3, 2> across;
+    int n = 0;
+    // At most two of the three axes can lie square to the wall's normal.
+    for (const V3& a : f.axes)
+        if (n < 2 && std::fabs(a[w.axis]) <= 1e-9 * length(a)) across[static_cast<std::size_t>(n++)] = a;
+    if (n != 2) return std::nullopt;
+    const double a = length(across[0]), b = length(across[1]);
+    const V3 along = a > b ? across[0] * ((a - b) / a) : across[1] * ((b - a) / b);
+    if (length(along) < MIN_FOOTPRINT_LINE) return std::nullopt;
+    return std::array<V3, 2>{middle - along, middle + along};
 }
 
 // Calls f with each of the box's twelve edges, lower corner first.
@@ -137,13 +156,18 @@ V3 WallStart::startAt(V3 p) const {
     if (!ends) return o;
     const V3& a = (*ends)[0];
     const V3& b = (*ends)[1];
+    if (lineAxis < 0) {
+        const V3 ab = b - a;
+        return a + ab * std::clamp(dot(p - a, ab) / dot(ab, ab), 0.0, 1.0);
+    }
     double t = (p[lineAxis] - a[lineAxis]) / (b[lineAxis] - a[lineAxis]);
     V3 q = a + (b - a) * t;
     q[lineAxis] = p[lineAxis];
     return q;
 }
 
-WallStart wallStart(const Span& cage, const Room& r, double lift, bool throughMiddle) {
+WallStart wallStart(const Span& cage, const Room& r, double lift, bool throughMiddle,
+                    bool alongFootprint) {
     WallStart s;
     const Span reach = reachOfShape(r);
     // A shape on a footing reaches out to walls it comes near.
@@ -170,6 +194,8 @@ WallStart wallStart(const Span& cage, const Room& r, double lift, bool throughMi
     for (const Wall& w : s.walls)
         if (w.axis != s.lineAxis) s.o[w.axis] = w.at;
     if (s.walls.size() == 1) s.o = singleWallStart(r, corners, s, s.o, throughMiddle);
+    if (alongFootprint && s.walls.size() == 1 && !shaped(r))
+        s.ends = footprintLine(f, s.walls[0], s.o);
 
     if (s.lineAxis >= 0) {
         std::array<int, 2> free{-1, -1};

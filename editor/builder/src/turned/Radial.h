@@ -89,7 +89,7 @@ public:
           solid_(solid),
           opt_(opt),
           box_(*solid),
-          ws_(wallStart(cage, *solid, opt.lift, opt.throughMiddle)),
+          ws_(wallStart(cage, *solid, opt.lift, opt.throughMiddle, opt.alongFootprint)),
           depth_(shapeDepth(*solid)) {}
 
     std::optional<RadialFill> run();

@@ -58,7 +58,8 @@ Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
     if (const auto& h = limits.hint) {
         const FillChoice& c = h->choice;
         for (int v : {c.rings, c.pair[0], c.pair[1], int(c.whole), int(c.flat), int(c.outlined),
-                      int(c.throughMiddle), h->twisted, h->folds, h->lost})
+                      int(c.throughMiddle), int(c.alongFootprint), h->twisted, h->folds,
+                      h->lost})
             k.push_back(static_cast<std::uint64_t>(v));
         add(k, c.lift);
     }
@@ -144,6 +145,7 @@ public:
         footings_ = shaped(*solid) && !wallStart(cage, *solid, FOOTINGS[0]).walls.empty();
         if (shaped(*solid))
             for (const Wall& w : plain.walls) touching_ = touching_ || w.touches;
+        footprint_ = !shaped(*solid) && wallStart(cage, *solid, 0, false, true).ends.has_value();
     }
 
     int triesMade() const { return triesMade_; }
@@ -156,10 +158,12 @@ public:
             const FillChoice& c = hint_->choice;
             lift_ = c.lift;
             throughMiddle_ = c.throughMiddle;
+            alongFootprint_ = c.alongFootprint;
             tries_ = 0;
             if (auto a = attempt(c.flat, c.whole, c.pair, c.rings, c.outlined)) finish(*a);
             lift_ = 0;
             throughMiddle_ = false;
+            alongFootprint_ = false;
             if (best_.bad == 0 && best_.twisted <= hint_->twisted &&
                 best_.folds <= hint_->folds && best_.lost <= hint_->lost)
                 return bestSegs_;
@@ -178,6 +182,14 @@ public:
         if (touching_ && !settled()) searchThroughMiddle();
         lift_ = FOOTINGS[0];
         if (footings_ && !settled()) searchThroughMiddle();
+        lift_ = 0;
+        // A long box on a wall that no fill from its footprint's middle suits: from its long
+        // middle line. Tried last, so that every fill that suited before still comes first.
+        if (footprint_ && !settled()) {
+            alongFootprint_ = true;
+            searchOnce();
+            alongFootprint_ = false;
+        }
         return bestSegs_;
     }
 
@@ -243,6 +255,7 @@ private:
         opt.outlined = outlined;
         opt.lift = lift_;
         opt.throughMiddle = throughMiddle_;
+        opt.alongFootprint = alongFootprint_;
         if (tries_ >= mostTries_ || triesMade_ >= budget_) return std::nullopt;
         auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
         if (!fill) return std::nullopt;
@@ -255,7 +268,8 @@ private:
         }
         const int bad = unsound(fill->segs);
         return Attempt{std::move(*fill), bad,
-                       FillChoice{rings, pair, whole, flat, outlined, lift_, throughMiddle_}};
+                       FillChoice{rings, pair, whole, flat, outlined, lift_, throughMiddle_,
+                                  alongFootprint_}};
     }
 
     void tryPair(bool flat, bool whole, std::array<int, 2> pair) {
@@ -350,6 +364,8 @@ private:
     bool footings_ = false;
     bool touching_ = false;
     bool throughMiddle_ = false;
+    bool footprint_ = false;
+    bool alongFootprint_ = false;
     double lift_ = 0;
     int tries_ = 0;
     int triesMade_ = 0;

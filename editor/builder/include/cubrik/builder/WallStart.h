@@ -31,6 +31,8 @@ struct WallStart {
     // Where the box's edges cross the walls, short of any other wall.
     std::vector<V3> outline;
     // Through both walls of one axis: the start line's axis and its ends, low wall first.
+    // Asked for along the footprint of a box on one wall (lineAxis -1): the ends of the
+    // footprint's long middle line, which each point starts from the nearest point of.
     int lineAxis = -1;
     std::optional<std::array<V3, 2>> ends;
     // Through both walls on more than one axis: no start will do.
@@ -59,7 +61,11 @@ inline constexpr double NEAR_WALL = 4;
 // reach (its half size across the wall) into the cage, and the faces of the cage it comes
 // within NEAR_WALL of are walls too, which it reaches on its footing. With throughMiddle, a
 // shape's start on a single wall is the point deepest in the solid square to the wall through
-// its middle, rather than just off the wall.
-WallStart wallStart(const Span& cage, const Room& r, double lift = 0, bool throughMiddle = false);
+// its middle, rather than just off the wall. With alongFootprint, a box on a single wall by a
+// face, longer one way than the other across it, starts from its footprint's long middle line
+// rather than from one point: from a point, the lines out to the cage meet the long sides
+// bunched and the short ones hardly at all.
+WallStart wallStart(const Span& cage, const Room& r, double lift = 0, bool throughMiddle = false,
+                    bool alongFootprint = false);
 
 }  // namespace cubrik

@@ -37,6 +37,7 @@ struct FillChoice {
     bool whole = true, flat = true, outlined = true;
     double lift = 0;
     bool throughMiddle = false;
+    bool alongFootprint = false;
     friend bool operator==(const FillChoice&, const FillChoice&) = default;
 };
 

@@ -47,6 +47,7 @@ struct RadialOptions {
     bool outlined = true;           // the box's outline on a wall keeps its corners
     double lift = 0;                // a shape's footing on its walls (WallStart's lift)
     bool throughMiddle = false;     // a shape's start judged through its middle (WallStart's)
+    bool alongFootprint = false;    // a box on a wall starts along its footprint (WallStart's)
 };
 
 // The cage (with the room its segments belong to), cut at cuts, filled radially around the
