@@ -91,11 +91,17 @@ TEST(TurnedLevels, RandomBlockoutsBuildSoundLevelsThatReadBack) {
             }
             EXPECT_TRUE(inside(c, {o.pos[0], o.pos[1], o.pos[2]})) << "start in " << o.segment;
         }
-        // Where every segment is sound, the game, splitting sides as settled, sees none bend in.
+        // Where every segment is sound, the game, splitting sides as settled, sees none bend in;
+        // or the solid it is built around is told of already. A sound segment is convex split
+        // one way or the other, and a side it shares may be settled the other way.
         const std::vector<SideSplits> splits = splitsOf(*level);
         for (std::size_t i = 0; i < segs.size(); ++i) {
             if (!soundCell(segmentCorners(segs[i]))) continue;
-            EXPECT_TRUE(inwardEdges(*level, static_cast<int>(i), splits).empty())
+            if (inwardEdges(*level, static_cast<int>(i), splits).empty()) continue;
+            const RoomRef& by = segs[i].around;
+            EXPECT_TRUE(by && std::any_of(told.begin(), told.end(), [&](const Problem& p) {
+                            return p.room == std::optional<std::string>(by->id) && !p.note;
+                        }))
                 << "segment " << i;
         }
     }

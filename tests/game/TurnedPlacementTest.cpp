@@ -106,8 +106,8 @@ TEST(TurnedPlacement, EveryShapeTouchingOrNearAWallIsBuiltOrTold) {
         table << "\n";
     }
     std::cout << table.str() << built << " of " << all << " built, " << sound << " sound\n";
-    EXPECT_GE(built, 104);
-    EXPECT_GE(sound, 96);
+    EXPECT_GE(built, 106);
+    EXPECT_GE(sound, 100);
 }
 
 bool builtAround(const Segments& segs, const RoomRef& solid) {
@@ -229,7 +229,7 @@ TEST(TurnedPlacement, RandomSmallLevelsAreSoundInTheGamesEyesOrSaySo) {
         }
     }
     std::cout << built << " of " << solids << " turned solids built\n";
-    EXPECT_GE(built, 40);
+    EXPECT_GE(built, 42);
 }
 
 }  // namespace

@@ -77,11 +77,12 @@ TEST(TurnedBuild, RoomAllRoundTakesTheFirstFreeMargin) {
     }
 }
 
-// Through the floor there is no margin: the first tight cage. Cut in two each way (at the
-// solid's own low sides, listed first and as near as its high ones), its fill comes out
-// unsound once every face but the floor is an opening; the retry cuts it in three, which is
-// sound, and those cuts are carried into the room around it.
-TEST(TurnedBuild, ThroughTheFloorRetriesTheFirstTightCageInThree) {
+// Through the floor there is no margin: the first tight cage, cut in two each way (at the
+// solid's own low sides, listed first and as near as its high ones). The cage corners on the
+// diamond's diagonals look at both sides of it, so no plain choice gives a sound fill; let go
+// their own way, to where their lines leave the solid, they give one, in that same cage. Its
+// cuts are carried into the room around it.
+TEST(TurnedBuild, ThroughTheFloorTakesTheFirstTightCageWithItsDiagonalCornersLetGo) {
     forgetRadialFills();
     auto b = test::blockoutOf({room100(), turnedAt("pillar", 40, -5, 40, 20, 20, 20, {0, 45, 0})});
     const Segments segs = buildSegments(b);
@@ -89,20 +90,17 @@ TEST(TurnedBuild, ThroughTheFloorRetriesTheFirstTightCageInThree) {
     ASSERT_FALSE(fill.empty());
     EXPECT_EQ(boundsOf(fill), (Span{{14, 0, 14}, {86, 36, 86}}));
     for (const SegmentBox& s : fill) EXPECT_TRUE(soundCell(segmentCorners(s)));
-    EXPECT_EQ(radialFillsCached(), 2u);
-    // Per 3: x and z 14, 38 -> 40, 62 -> 60, 86; y 0, 12 -> 15 (the solid's top), 24, 36.
-    for (int k : {0, 2}) {
-        EXPECT_TRUE(holds(plainCuts(segs, k), 40));
-        EXPECT_TRUE(holds(plainCuts(segs, k), 60));
-    }
-    EXPECT_TRUE(holds(plainCuts(segs, 1), 15));
-    EXPECT_TRUE(holds(plainCuts(segs, 1), 24));
+    EXPECT_EQ(radialFillsCached(), 1u);
+    // Per 2: x and z 14, 50 -> 40, 86; y 0, 18 -> 15 (the solid's top), 36.
+    EXPECT_EQ(plainCuts(segs, 0), (std::vector<double>{0, 14, 40, 86, 100}));
+    EXPECT_EQ(plainCuts(segs, 1), (std::vector<double>{0, 15, 36, 60}));
+    EXPECT_EQ(plainCuts(segs, 2), (std::vector<double>{0, 14, 40, 86, 100}));
 }
 
 // Resting exactly on the floor, the solid lies on it rather than running through it: the
 // floor is a wall all the same, and the start lies on the solid's bottom. Its first tight
-// cage cut in two (x and z at 40, y at 20) comes out unsound once every face but the floor is
-// an opening; the retry cuts it in three, which is sound, and carries those cuts into the room.
+// cage cut in two (x and z at 40, y at 20) suits, its diagonal corners let go as above, and
+// its cuts are carried into the room.
 TEST(TurnedBuild, OnTheFloorTakesTheFirstTightCage) {
     forgetRadialFills();
     auto b = test::blockoutOf({room100(), turnedAt("pillar", 40, 0, 40, 20, 20, 20, {0, 45, 0})});
@@ -111,10 +109,10 @@ TEST(TurnedBuild, OnTheFloorTakesTheFirstTightCage) {
     ASSERT_FALSE(fill.empty());
     EXPECT_EQ(boundsOf(fill), (Span{{14, 0, 14}, {86, 41, 86}}));
     for (const SegmentBox& s : fill) EXPECT_TRUE(soundCell(segmentCorners(s)));
-    EXPECT_EQ(radialFillsCached(), 2u);
-    EXPECT_EQ(plainCuts(segs, 0), (std::vector<double>{0, 14, 40, 60, 86, 100}));
-    EXPECT_EQ(plainCuts(segs, 1), (std::vector<double>{0, 14, 27, 41, 60}));
-    EXPECT_EQ(plainCuts(segs, 2), (std::vector<double>{0, 14, 40, 60, 86, 100}));
+    EXPECT_EQ(radialFillsCached(), 1u);
+    EXPECT_EQ(plainCuts(segs, 0), (std::vector<double>{0, 14, 40, 86, 100}));
+    EXPECT_EQ(plainCuts(segs, 1), (std::vector<double>{0, 20, 41, 60}));
+    EXPECT_EQ(plainCuts(segs, 2), (std::vector<double>{0, 14, 40, 86, 100}));
 }
 
 // Through the floor and a wall, turned every way: no tight cage gives a sound fill. Each is

@@ -191,6 +191,20 @@ TEST(RadialWedges, Refusals) {
     // one cage corner sees opposite faces.
     EXPECT_FALSE(
         radialWedges(FLOOR_CAGE, throughFloor(), evenCuts(FLOOR_CAGE, 2, {}), throughFloor()));
+    // Let go its own way, that corner goes where its line up from the start leaves the box:
+    // on its top, level with the cage corner above the start.
+    RadialOptions ownWay;
+    ownWay.ownWay = true;
+    const auto let = radialWedges(FLOOR_CAGE, throughFloor(), evenCuts(FLOOR_CAGE, 2, {}),
+                                  throughFloor(), ownWay);
+    ASSERT_TRUE(let);
+    const Frame f = frameOf(*throughFloor());
+    const double top = f.c.y + length(f.axes[1]);
+    const V3 above{f.c.x, top, f.c.z};
+    bool onTop = false;
+    for (const SegmentBox& s : let->segs)
+        for (const V3& p : *s.pts) onTop = onTop || length(p - above) < 0.01;
+    EXPECT_TRUE(onTop);
     EXPECT_TRUE(
         radialWedges(FLOOR_CAGE, throughFloor(), evenCuts(FLOOR_CAGE, 3, {}), throughFloor()));
 

@@ -93,6 +93,8 @@ public:
           depth_(shapeDepth(*solid)) {}
 
     std::optional<RadialFill> run();
+    // Whether run gave nothing because a cage corner saw both sides of the box.
+    bool sawBothSides() const { return sawBothSides_; }
 
 private:
     bool onTouchedWall(V3 p, int k) const;
@@ -130,6 +132,7 @@ private:
     WallStart ws_;
     ShapeDepth depth_;
     bool shaped_ = false;
+    bool sawBothSides_ = false;
     int endAxis_ = -1;
     std::vector<Piece> pieces_;
     std::vector<CageCorner> corners_;

@@ -38,7 +38,13 @@ constexpr double STRAIGHT_ENOUGH = 0.1;
 // More unsound segments than this after two rings: a third won't help.
 constexpr int CLOSE = 3;
 
+// Fills tried in a cage with corners let go their own way: few, since a solid that no cage
+// suits tries them in every one, and the first choices are the ones that suit.
+constexpr int OWN_WAY_TRIES = 4;
+
 constexpr std::array<std::array<int, 2>, 4> PAIRS = {{{1, 2}, {2, 1}, {2, 2}, {1, 1}}};
+// With corners let go their own way, single pieces suit most often.
+constexpr std::array<std::array<int, 2>, 4> OWN_WAY_PAIRS = {{{1, 1}, {1, 2}, {2, 1}, {2, 2}}};
 // A shape by its walls that no fill suits is tried again standing on a footing taken this
 // share of its reach into the cage (WallStart's lift), the least first.
 constexpr std::array<double, 2> FOOTINGS = {0.15, 0.3};
@@ -58,8 +64,8 @@ Key keyOf(const Span& cage, const AxisCuts& cuts, const Room& r,
     if (const auto& h = limits.hint) {
         const FillChoice& c = h->choice;
         for (int v : {c.rings, c.pair[0], c.pair[1], int(c.whole), int(c.flat), int(c.outlined),
-                      int(c.throughMiddle), int(c.alongFootprint), h->twisted, h->folds,
-                      h->lost})
+                      int(c.throughMiddle), int(c.alongFootprint), int(c.ownWay), h->twisted,
+                      h->folds, h->lost})
             k.push_back(static_cast<std::uint64_t>(v));
         add(k, c.lift);
     }
@@ -159,11 +165,13 @@ public:
             lift_ = c.lift;
             throughMiddle_ = c.throughMiddle;
             alongFootprint_ = c.alongFootprint;
+            ownWay_ = c.ownWay;
             tries_ = 0;
             if (auto a = attempt(c.flat, c.whole, c.pair, c.rings, c.outlined)) finish(*a);
             lift_ = 0;
             throughMiddle_ = false;
             alongFootprint_ = false;
+            ownWay_ = false;
             if (best_.bad == 0 && best_.twisted <= hint_->twisted &&
                 best_.folds <= hint_->folds && best_.lost <= hint_->lost)
                 return bestSegs_;
@@ -190,12 +198,20 @@ public:
             searchOnce();
             alongFootprint_ = false;
         }
+        // Where some choice gave no fill because a cage corner saw both sides of the box, that
+        // corner is let go its own way: tried last, as it suits less often.
+        if (sawBothSides_ && !settled()) {
+            ownWay_ = true;
+            searchOnce(OWN_WAY_TRIES);
+            ownWay_ = false;
+        }
         return bestSegs_;
     }
 
 private:
-    void searchOnce() {
-        tries_ = 0;
+    // At most `most` fills (and the search's own limit).
+    void searchOnce(int most = std::numeric_limits<int>::max()) {
+        tries_ = std::max(0, mostTries_ - most);
         for (bool flat : {true, false}) {
             // Only a box's corners on a wall are placed by faces: a shape's fills are the same.
             if (!flat && (settled() || shaped(*solid_))) break;
@@ -206,7 +222,7 @@ private:
                     stop = true;
                     break;
                 }
-                for (const auto& pair : PAIRS) {
+                for (const auto& pair : ownWay_ ? OWN_WAY_PAIRS : PAIRS) {
                     if (tries_ >= mostTries_ || triesMade_ >= budget_) return;
                     tryPair(flat, whole, pair);
                     if (done()) break;
@@ -256,9 +272,14 @@ private:
         opt.lift = lift_;
         opt.throughMiddle = throughMiddle_;
         opt.alongFootprint = alongFootprint_;
+        opt.ownWay = ownWay_;
         if (tries_ >= mostTries_ || triesMade_ >= budget_) return std::nullopt;
-        auto fill = radialWedges(cage_, room_, cuts_, solid_, opt);
-        if (!fill) return std::nullopt;
+        bool bothSides = false;
+        auto fill = radialWedges(cage_, room_, cuts_, solid_, opt, &bothSides);
+        if (!fill) {
+            sawBothSides_ = sawBothSides_ || bothSides;
+            return std::nullopt;
+        }
         ++tries_;
         ++triesMade_;
         if (relax_) {
@@ -269,7 +290,7 @@ private:
         const int bad = unsound(fill->segs);
         return Attempt{std::move(*fill), bad,
                        FillChoice{rings, pair, whole, flat, outlined, lift_, throughMiddle_,
-                                  alongFootprint_}};
+                                  alongFootprint_, ownWay_}};
     }
 
     void tryPair(bool flat, bool whole, std::array<int, 2> pair) {
@@ -366,6 +387,8 @@ private:
     bool throughMiddle_ = false;
     bool footprint_ = false;
     bool alongFootprint_ = false;
+    bool ownWay_ = false;
+    bool sawBothSides_ = false;  // some choice gave no fill for a corner seeing both sides
     double lift_ = 0;
     int tries_ = 0;
     int triesMade_ = 0;

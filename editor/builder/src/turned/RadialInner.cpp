@@ -118,11 +118,21 @@ bool Radial::innerPoints() {
                 c.u[endAxis_] = std::clamp(c.u[endAxis_], -box_.h[endAxis_], box_.h[endAxis_]);
         } else {
             Held pin{};
+            // A corner whose pieces look at both sides of the box (on its long middle, beyond
+            // an end) has no place, unless asked to go where its own line leaves the box.
+            std::array<int, 3> seenOn{};
+            for (int f : c.faces) seenOn[f / 2] |= 1 << (f % 2);
+            const bool bothSides = std::find(seenOn.begin(), seenOn.end(), 3) != seenOn.end();
+            const int own = leave(box_.h, c.s, c.d).face;
+            if (bothSides && (!opt_.ownWay || own < 0)) {
+                sawBothSides_ = true;
+                return false;
+            }
             for (int f : c.faces) {
                 int k = f / 2, way = f % 2 ? 1 : -1;
-                if (pin[k] != 0 && pin[k] != way) return false;
-                pin[k] = way;
+                if (seenOn[k] != 3) pin[k] = way;
             }
+            if (bothSides) pin[own / 2] = own % 2 ? 1 : -1;
             double num = 0, den = 0;
             for (int k = 0; k < 3; ++k)
                 if (pin[k] != 0) {

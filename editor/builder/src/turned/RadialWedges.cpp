@@ -326,9 +326,13 @@ std::optional<RadialFill> Radial::run() {
 }  // namespace radial
 
 std::optional<RadialFill> radialWedges(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
-                                       const RoomRef& solid, const RadialOptions& options) {
+                                       const RoomRef& solid, const RadialOptions& options,
+                                       bool* sawBothSides) {
     if (!solid || !real(*solid)) return std::nullopt;
-    return radial::Radial(cage, room, cuts, solid, options).run();
+    radial::Radial fill(cage, room, cuts, solid, options);
+    auto out = fill.run();
+    if (sawBothSides) *sawBothSides = fill.sawBothSides();
+    return out;
 }
 
 }  // namespace cubrik

@@ -38,6 +38,7 @@ struct FillChoice {
     double lift = 0;
     bool throughMiddle = false;
     bool alongFootprint = false;
+    bool ownWay = false;
     friend bool operator==(const FillChoice&, const FillChoice&) = default;
 };
 

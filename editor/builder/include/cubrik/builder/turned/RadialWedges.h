@@ -48,12 +48,17 @@ struct RadialOptions {
     double lift = 0;                // a shape's footing on its walls (WallStart's lift)
     bool throughMiddle = false;     // a shape's start judged through its middle (WallStart's)
     bool alongFootprint = false;    // a box on a wall starts along its footprint (WallStart's)
+    // A corner whose pieces look at both sides of the box goes where its own line leaves it,
+    // rather than giving no fill.
+    bool ownWay = false;
 };
 
 // The cage (with the room its segments belong to), cut at cuts, filled radially around the
 // solid. Nothing when the solid is stuck between walls, when the start is too near its surface,
-// or when a cage corner sees opposite faces of the box.
+// or when a cage corner sees opposite faces of the box (unless ownWay), which sawBothSides, when
+// given, is set to tell.
 std::optional<RadialFill> radialWedges(const Span& cage, const RoomRef& room, const AxisCuts& cuts,
-                                       const RoomRef& solid, const RadialOptions& options = {});
+                                       const RoomRef& solid, const RadialOptions& options = {},
+                                       bool* sawBothSides = nullptr);
 
 }  // namespace cubrik
