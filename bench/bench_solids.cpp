@@ -152,9 +152,10 @@ void BM_HardSolidCold(benchmark::State& state) {
 }
 BENCHMARK(BM_HardSolidCold)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The slowest solids of random small levels, each alone in its rooms and given up after every
-// tight cage is searched: a cylinder leaning near a wall where two rooms meet, and a thin box
-// standing on the floor by a wall.
+// The slowest solids found in random small levels, each alone in its rooms: a cylinder leaning
+// near a wall where two rooms meet, and a thin box standing on the floor by a wall. Both were
+// given up after every tight cage was searched; both are built now that cage corners seeing
+// both sides of a box are let go their own way.
 void BM_RandomLevelSolidCold(benchmark::State& state) {
     const BlockoutRef b =
         state.range(0) == 0
