@@ -30,6 +30,7 @@ constexpr KnownBuilder KNOWN[] = {
     {"cubrik-builder 7", "df23003710cb3"},
     {"cubrik-builder 8", "df23003710cb3"},
     {"cubrik-builder 9", "df23003710cb3"},
+    {"cubrik-builder 10", "df23003710cb3"},
 };
 
 RoomRef room(Room r) { return std::make_shared<const Room>(std::move(r)); }

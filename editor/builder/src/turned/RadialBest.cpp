@@ -39,7 +39,8 @@ constexpr double STRAIGHT_ENOUGH = 0.1;
 constexpr int CLOSE = 3;
 
 // Fills tried in a cage with corners let go their own way: few, since a solid that no cage
-// suits tries them in every one, and the first choices are the ones that suit.
+// suits tries them in every one, and the first choices are the ones that suit. A cage searched
+// only briefly tries a quarter of its fills so.
 constexpr int OWN_WAY_TRIES = 4;
 
 constexpr std::array<std::array<int, 2>, 4> PAIRS = {{{1, 2}, {2, 1}, {2, 2}, {1, 1}}};
@@ -202,7 +203,7 @@ public:
         // corner is let go its own way: tried last, as it suits less often.
         if (sawBothSides_ && !settled()) {
             ownWay_ = true;
-            searchOnce(OWN_WAY_TRIES);
+            searchOnce(std::min(OWN_WAY_TRIES, mostTries_ / 4));
             ownWay_ = false;
         }
         return bestSegs_;
