@@ -51,7 +51,8 @@ std::optional<std::array<V3, 2>> footprintLine(const Frame& f, const Wall& w, V3
     int n = 0;
     // At most two of the three axes can lie square to the wall's normal.
     for (const V3& a : f.axes)
-        if (n < 2 && std::fabs(a[w.axis]) <= 1e-9 * length(a)) across[static_cast<std::size_t>(n++)] = a;
+        if (n < 2 && std::fabs(a[w.axis]) <= 1e-9 * length(a))
+            across[static_cast<std::size_t>(n++)] = a;
     if (n != 2) return std::nullopt;
     const double a = length(across[0]), b = length(across[1]);
     const V3 along = a > b ? across[0] * ((a - b) / a) : across[1] * ((b - a) / b);

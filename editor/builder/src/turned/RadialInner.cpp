@@ -123,7 +123,7 @@ bool Radial::innerPoints() {
             std::array<int, 3> seenOn{};
             for (int f : c.faces) seenOn[f / 2] |= 1 << (f % 2);
             const bool bothSides = std::find(seenOn.begin(), seenOn.end(), 3) != seenOn.end();
-            const int own = leave(box_.h, c.s, c.d).face;
+            const int own = bothSides ? leave(box_.h, c.s, c.d).face : -1;
             if (bothSides && (!opt_.ownWay || own < 0)) {
                 sawBothSides_ = true;
                 return false;

@@ -71,10 +71,10 @@ public:
         double least = -INF;  // the best least score so far
         int flat = 0;         // rounds since it last rose
         while (out.rounds < budget) {
-            const int worst = worstBelow(goal);
+            double now = INF;
+            const int worst = worstBelow(goal, now);
             if (worst < 0) break;
             if (patience > 0) {
-                const double now = *std::min_element(score_.begin(), score_.end());
                 if (now > least)
                     least = now, flat = 0;
                 else if (++flat >= patience && least < RELAXED)
@@ -132,12 +132,15 @@ private:
 
     V3 kept(int v, V3 proposed) const { return keep_ ? keep_(keys_[v], proposed) : proposed; }
 
-    // Not stuck, below the goal, and the least score; the lowest-numbered of equals.
-    int worstBelow(double goal) const {
+    // Not stuck, below the goal, and the least score; the lowest-numbered of equals. least is
+    // set to the least score of all, stuck or not.
+    int worstBelow(double goal, double& least) const {
         int worst = -1;
-        for (std::size_t i = 0; i < score_.size(); ++i)
+        for (std::size_t i = 0; i < score_.size(); ++i) {
+            least = std::min(least, score_[i]);
             if (!stuck_[i] && score_[i] < goal && (worst < 0 || score_[i] < score_[worst]))
                 worst = static_cast<int>(i);
+        }
         return worst;
     }
 
